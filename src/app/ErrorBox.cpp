@@ -15,11 +15,7 @@ std::u16string ErrorBoxText(std::u16string description) {
 }
 
 void ShowErrorBox(Dialogs& dialogs, std::u16string description) {
-    MessageRequest request;
-    request.Caption = std::u16string(kApplicationTitle);
-    request.Text = ErrorBoxText(std::move(description));
-    request.Icon = MessageIcon::Error;
-    dialogs.ShowMessage(request);
+    ShowError(dialogs, kApplicationTitle, ErrorBoxText(std::move(description)));
 }
 
 bool RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) {

@@ -1,7 +1,5 @@
 #include "app/QtDialogs.h"
 
-#include "app/Unit1.h"
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -33,14 +31,10 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 } // namespace
 
-QWidget* QtDialogs::Owner() {
-    return Form1;
-}
-
 MessageAnswer QtDialogs::ShowMessage(const MessageRequest& request) {
     const bool yesNo = request.Buttons == MessageButtons::YesNo;
     QMessageBox box(ToQtIcon(request.Icon), Q(request.Caption), Q(request.Text),
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner());
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner.data());
     const int answer = box.exec();
     if (!yesNo)
         return MessageAnswer::Ok;
@@ -48,7 +42,7 @@ MessageAnswer QtDialogs::ShowMessage(const MessageRequest& request) {
 }
 
 std::optional<std::u16string> QtDialogs::OpenFile(const OpenFileRequest& request) {
-    QFileDialog dialog(Owner());
+    QFileDialog dialog(Owner.data());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!request.InitialFolder.empty())
@@ -63,7 +57,7 @@ std::optional<std::u16string> QtDialogs::OpenFile(const OpenFileRequest& request
 }
 
 std::optional<std::u16string> QtDialogs::SaveFile(const SaveFileRequest& request) {
-    QFileDialog dialog(Owner());
+    QFileDialog dialog(Owner.data());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The caller decides about an existing file; a name without extension
@@ -78,7 +72,7 @@ std::optional<std::u16string> QtDialogs::SaveFile(const SaveFileRequest& request
 
 std::optional<std::u16string> QtDialogs::InputLine(const InputRequest& request) {
     bool accepted = false;
-    const QString text = QInputDialog::getText(Owner(), Q(request.Caption), Q(request.Prompt),
+    const QString text = QInputDialog::getText(Owner.data(), Q(request.Caption), Q(request.Prompt),
                                                QLineEdit::Normal, Q(request.Initial), &accepted);
     if (!accepted)
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "app/DisplayedLines.h"
 #include "app/ErrorBox.h"
 #include "app/FormControls.h"
-#include "app/FormProjectWindow.h"
+#include "app/FormPlacement.h"
 #include "app/LanguageList.h"
 #include "app/TLinkLabel.h"
 #include "app/TStatusBar.h"
@@ -20,7 +20,6 @@
 #include "platform/KnownFolders.h"
 #include "platform/Paths.h"
 #include "platform/SystemShell.h"
-#include "store/ProjectFiles.h"
 #include "store/ProjectFolder.h"
 #include "store/RegistryState.h"
 
@@ -39,8 +38,6 @@
 #include <algorithm>
 
 namespace tarvel {
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -128,7 +125,6 @@ TForm1::TForm1(Dialogs& dialogs, TForm1Setup setup)
     : DialogService(dialogs), Setup(std::move(setup)),
       OwnShell(Setup.ShellService ? nullptr : std::make_unique<SystemShell>()),
       ShellService(Setup.ShellService ? *Setup.ShellService : *OwnShell) {
-    Form1 = this;
     setFont(WindowFont());
     setWindowTitle(Q(kApplicationTitle));
     BuildControls();
@@ -140,13 +136,12 @@ TForm1::TForm1(Dialogs& dialogs, TForm1Setup setup)
     CenterOnScreen();
     BindHandlers();
     BindOperationHandlers();
+    if (Setup.Created)
+        Setup.Created(*this);
     Guard(&TForm1::FormCreate);
 }
 
-TForm1::~TForm1() {
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
     for (const ControlEntry& entry : FormControls()) {
@@ -233,10 +228,20 @@ void TForm1::FormCreate() {
     PrepareProjectFolder(ProjectFolder);
     GUID.clear();
     Version.clear();
-    FormProjectWindow window(*this);
-    LoadRegistryState(window, window, DialogService, ProjectFolder);
+    const RegistryStartState state =
+        LoadRegistryState(ProjectFolder, EditText(Edit1), DialogService);
+    if (state.Name)
+        SetEditText(Edit1, *state.Name);
+    if (state.Placement)
+        RestorePlacement(*this, *state.Placement);
+    if (state.Projects)
+        ShowProjectList(*state.Projects);
+    if (state.Legacy)
+        ApplySettings(state.Legacy->Settings, state.Legacy->Read);
+    if (state.Failure)
+        std::rethrow_exception(state.Failure);
     if (ComboApps->count() > 0)
-        LoadProject(window, DialogService, ProjectFolder);
+        LoadProject();
     SettingsChanged = false;
 }
 
@@ -257,16 +262,13 @@ void TForm1::FormActivate() {
     StartOwnUpdater(AppFolder, ShellService);
 }
 
-void TForm1::FormClose() {
-    FormProjectWindow window(*this);
-    if (HasUnsavedChanges()) {
-        const MessageAnswer answer =
-            DialogService.ShowMessage({Caption(), u"Save changes for \"" + EditText(Edit1) + u"\"?",
-                                       MessageIcon::Question, MessageButtons::YesNo});
-        if (answer == MessageAnswer::Yes)
-            SaveProject(window, DialogService, ProjectFolder);
-    }
-    SaveRegistryState(window, window, DialogService);
+void TForm1::FormClose(bool& closes) {
+    // A refused save keeps the window, and the edits, open.
+    closes = false;
+    if (HasUnsavedChanges() && AskSaveChanges(DialogService, EditText(Edit1)) && !SaveProject())
+        return;
+    SaveRegistryState(EditText(Edit1), PlacementOf(*this), DialogService);
+    closes = true;
 }
 
 std::array<QLineEdit*, 9> TForm1::EditBoxes() const {
@@ -280,36 +282,6 @@ bool TForm1::HasUnsavedChanges() const {
         if (box->isModified())
             return true;
     return false;
-}
-
-TProductSettings TForm1::CollectSettings() const {
-    TProductSettings settings;
-    settings.Name = EditText(Edit1);
-    settings.AppEdition = EditText(Edit9);
-    settings.MainExe = EditText(Edit3);
-    settings.Method = Method();
-    settings.GUID = GUID;
-    settings.Version = Version;
-    settings.UpdateURL = EditText(Edit6);
-    settings.NewVersion = EditText(Edit4);
-    settings.DownloadLink = EditText(Edit5);
-    settings.Changes = MemoText(Memo1);
-    settings.Language = ComboBox5->currentText().toStdU16String();
-    settings.RequireAdmin = CheckBox7->isChecked();
-    settings.Is64Bit = CheckBox8->isChecked();
-    settings.SupportOldVer = CheckBox10->isChecked();
-    settings.CheckUpdaterTitle = CheckBox1->isChecked();
-    settings.AllowChangeUpdate = CheckBox4->isChecked();
-    settings.CheckUseDownloader = CheckBox2->isChecked();
-    settings.ReplaceMainExe = CheckBox6->isChecked();
-    settings.AutoCheckForUpdate = CheckBox5->isChecked();
-    settings.UpdateFrequency = ComboBox2->currentIndex();
-    settings.AutoSilentUpdate = CheckBox9->isChecked();
-    settings.CheckSmartNotification = CheckBox3->isChecked();
-    settings.SmartMethod = ComboBox3->currentIndex();
-    settings.UpdaterParameters = EditText(Edit7);
-    settings.URLParameters = EditText(Edit8);
-    return settings;
 }
 
 int32_t TForm1::Method() const {
@@ -380,7 +352,18 @@ void TForm1::Button1Click() {
     request.VersionBoxText = EditText(Edit2);
     request.AppFolder = AppFolder;
     request.WindowCaption = windowTitle().toStdU16String();
-    CreateUpdaterIni(request, DialogService, *this);
+    const UpdaterIniCheck check = CheckUpdaterIni(request, DialogService);
+    if (check.TargetFolder)
+        TargetFolder = *check.TargetFolder;
+    for (SettingField field : check.Focus)
+        ControlOf(field)->setFocus();
+    if (!check.Proceed)
+        return;
+    // Visibly, before anything is written; its click handling marks the
+    // settings changed.
+    if (check.TickDownloader)
+        CheckBox2->setChecked(true);
+    WriteUpdaterIni(request, TargetFolder, DialogService);
 }
 
 void TForm1::Button4Click() {
@@ -393,7 +376,9 @@ void TForm1::Button4Click() {
     request.WhatsNewEmpty = whatsNew.Empty;
     request.SupportOldVer = CheckBox10->isChecked();
     request.WindowCaption = windowTitle().toStdU16String();
-    CreateUpdateTxt(request, DialogService, *this);
+    const UpdateTxtOutcome outcome = CreateUpdateTxt(request, DialogService);
+    if (outcome.Focus)
+        ControlOf(*outcome.Focus)->setFocus();
 }
 
 void TForm1::Button2Click() {
@@ -403,8 +388,8 @@ void TForm1::Button2Click() {
     input.Caption = windowTitle().toStdU16String();
     const TestUpdaterResult result = TestUpdater(input, ShellService, DialogService);
     TargetFolder = result.TargetFolder;
-    if (result.FocusMainExe)
-        Edit3->setFocus();
+    if (result.Focus)
+        ControlOf(*result.Focus)->setFocus();
 }
 
 void TForm1::Button5Click() {
@@ -428,37 +413,6 @@ void TForm1::StatusBar1MouseDown(Qt::MouseButton button, int x) {
     else if (button == Qt::MiddleButton)
         pressed = MouseButton::Middle;
     StatusBarMouseDown(pressed, x, AppFolder, ShellService, DialogService);
-}
-
-void TForm1::FocusUpdateUrl() {
-    Edit6->setFocus();
-}
-
-void TForm1::FocusControl(UpdaterIniControl control) {
-    QLineEdit* box = Edit1;
-    switch (control) {
-    case UpdaterIniControl::Edit1:
-        box = Edit1;
-        break;
-    case UpdaterIniControl::Edit2:
-        box = Edit2;
-        break;
-    case UpdaterIniControl::Edit3:
-        box = Edit3;
-        break;
-    case UpdaterIniControl::Edit6:
-        box = Edit6;
-        break;
-    }
-    box->setFocus();
-}
-
-void TForm1::TickUseDownloader() {
-    CheckBox2->setChecked(true);
-}
-
-void TForm1::SetTargetFolder(const std::u16string& folder) {
-    TargetFolder = folder;
 }
 
 void TForm1::CheckBoxClick() {
@@ -514,21 +468,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     LayOutControls();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    UpdateMinimumSize();
-    // A restored outer size could only be applied to the client area while
-    // the frame did not exist; now the frame's share is known.
-    if (RestoredOuterSize) {
-        const QSize frame = frameGeometry().size() - size();
-        resize(*RestoredOuterSize - frame);
-        RestoredOuterSize.reset();
-    }
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
     // An error while closing keeps the window open.
-    if (RunGuarded(DialogService, [this] { FormClose(); }))
+    bool closes = false;
+    if (RunGuarded(DialogService, [this, &closes] { FormClose(closes); }) && closes)
         event->accept();
     else
         event->ignore();
@@ -545,22 +488,6 @@ void TForm1::LayOutControls() {
             widget, AnchoredGeometry(entry.Geometry, entry.Anchors, designed, container->size())));
     }
     StatusBar1->setGeometry(0, height() - TStatusBar::kHeight, width(), TStatusBar::kHeight);
-}
-
-void TForm1::UpdateMinimumSize() {
-    // The limit is on the outer size; where the platform draws no frame the
-    // two are the same.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(kMinimumOuterSize - frame);
-}
-
-void TForm1::CenterOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect outer = frameGeometry();
-    outer.moveCenter(screen->availableGeometry().center());
-    move(outer.topLeft());
 }
 
 } // namespace tarvel

@@ -1,6 +1,6 @@
-// The tool's one window. Its controls are the shared state of the whole
-// program: the operations read the settings straight from them and write
-// their results back, so the controls are public and keep their names.
+// The tool's one window. It shows one product's settings in its controls,
+// which keep their names; the settings go to and from the libraries as plain
+// data through CollectSettings and ApplySettings.
 #pragma once
 
 #include "core/ProductSettings.h"
@@ -9,12 +9,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/Shell.h"
+#include "store/Projects.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 class QAction;
@@ -37,9 +40,12 @@ struct TForm1Setup {
     std::optional<std::u16string> AppFolder;
     // What starts programs and opens addresses; the system's when not given.
     Shell* ShellService = nullptr;
+    // Told of the window once it exists, before its creation handler runs
+    // (which may already show messages): the dialogs take it as their owner.
+    std::function<void(QWidget& window)> Created;
 };
 
-class TForm1 : public QWidget, public UpdaterIniWindow, public UpdateTxtWindow {
+class TForm1 : public QWidget {
   public:
     // The client area the layout was designed for, and the smallest outer
     // size the window may take.
@@ -49,8 +55,17 @@ class TForm1 : public QWidget, public UpdaterIniWindow, public UpdateTxtWindow {
     explicit TForm1(Dialogs& dialogs, TForm1Setup setup = {});
     ~TForm1() override;
 
-    // The settings as the controls show them.
+    // The settings as the controls show them; GUID or Version is the version
+    // box's text under the source that shows it.
     TProductSettings CollectSettings() const;
+    // Puts settings into the controls in the order loading uses: the version
+    // box is brought in line right after GUID; an index a list does not have
+    // selects nothing; the language is chosen without regard to case. Only
+    // `fields` are applied, in their order; all of them by default.
+    void ApplySettings(const TProductSettings& settings);
+    void ApplySettings(const TProductSettings& settings, std::span<const SettingField> fields);
+    // The control that shows a field, for the focus after a warning.
+    QWidget* ControlOf(SettingField field) const;
 
     // True when a project save would store something the user changed.
     bool HasUnsavedChanges() const;
@@ -167,7 +182,8 @@ class TForm1 : public QWidget, public UpdaterIniWindow, public UpdateTxtWindow {
     // Handlers.
     void FormCreate();
     void FormActivate();
-    void FormClose();
+    // `closes` says whether the window may close.
+    void FormClose(bool& closes);
     void ComboBox1Change();
     void ComboBox5Change();
     void Edit2Change();
@@ -193,12 +209,11 @@ class TForm1 : public QWidget, public UpdaterIniWindow, public UpdateTxtWindow {
     void OpenProjectFolder1Click();
     void ComboAppsChange();
 
-    // What creating Updater.ini needs of the window.
-    void FocusControl(UpdaterIniControl control) override;
-    void TickUseDownloader() override;
-    void SetTargetFolder(const std::u16string& folder) override;
-    // What creating update.txt needs of the window.
-    void FocusUpdateUrl() override;
+    // The project operations as the handlers and closing use them. A save
+    // returns false when it was refused and the edits are still unsaved.
+    void ListProjects();
+    void LoadProject();
+    bool SaveProject();
 
   protected:
     bool event(QEvent* event) override;
@@ -217,6 +232,7 @@ class TForm1 : public QWidget, public UpdaterIniWindow, public UpdateTxtWindow {
     void CenterOnScreen();
     void FillLanguageList();
     void ShowHelp(std::u16string_view text);
+    void ShowProjectList(const ProjectList& list);
 
     Dialogs& DialogService;
     TForm1Setup Setup;
@@ -224,9 +240,5 @@ class TForm1 : public QWidget, public UpdaterIniWindow, public UpdateTxtWindow {
     Shell& ShellService;
     bool Activated = false;
 };
-
-// The program-wide reference to the window, set before its creation
-// handler runs so that the operations can reach it.
-extern TForm1* Form1;
 
 } // namespace tarvel

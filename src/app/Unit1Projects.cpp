@@ -1,12 +1,13 @@
 // The window's project handlers: the Save button, the product list and its
-// menu. Each hands the window to one operation of the project store.
+// menu. Each calls one project operation and shows its result.
 #include "app/Unit1.h"
 
-#include "app/FormProjectWindow.h"
-#include "store/ProjectFiles.h"
+#include "app/ControlText.h"
+#include "core/Captions.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tarvel {
@@ -25,29 +26,91 @@ void TForm1::BindOperationHandlers() {
     connect(ComboApps, &QComboBox::activated, this, [this] { Guard(&TForm1::ComboAppsChange); });
 }
 
+void TForm1::ShowProjectList(const ProjectList& list) {
+    ComboApps->clear();
+    for (const std::u16string& name : list.Names)
+        ComboApps->addItem(QString::fromStdU16String(name));
+    ComboApps->setCurrentIndex(list.Selected);
+}
+
+void TForm1::ListProjects() {
+    ShowProjectList(tarvel::ListProjects(ProjectFolder, EditText(Edit1)));
+}
+
+void TForm1::LoadProject() {
+    // Emptying the box runs its change handling; the flag is cleared after.
+    SetMemoText(Memo1, u"");
+    SettingsChanged = false;
+    const std::optional<LoadedProject> loaded = tarvel::LoadProject(
+        ProjectFolder,
+        ComboApps->currentIndex() < 0 ? std::u16string()
+                                      : ComboApps->currentText().toStdU16String(),
+        WhatsNewEncoding, DialogService);
+    if (!loaded)
+        return;
+    WhatsNewEncoding = loaded->WhatsNewEncoding;
+    ApplySettings(loaded->Settings);
+    SettingsChanged = false;
+    if (!loaded->CompanionProblem.empty())
+        ShowWarning(DialogService, kMainWindowCaption, loaded->CompanionProblem);
+}
+
+bool TForm1::SaveProject() {
+    SettingsChanged = false;
+    SaveOutcome outcome;
+    try {
+        outcome =
+            tarvel::SaveProject(ProjectFolder, CollectSettings(), WhatsNewEncoding, DialogService);
+    } catch (...) {
+        // The edits are not stored: switching or closing still offers to save.
+        SettingsChanged = true;
+        throw;
+    }
+    if (outcome.Result == SaveResult::Saved) {
+        for (QLineEdit* box : EditBoxes())
+            box->setModified(false);
+    } else if (outcome.Result == SaveResult::Refused) {
+        SettingsChanged = true;
+        if (outcome.Focus)
+            ControlOf(*outcome.Focus)->setFocus();
+    }
+    return outcome.GoOn();
+}
+
 void TForm1::Button6Click() {
-    FormProjectWindow window(*this);
-    tarvel::Button6Click(window, DialogService, ProjectFolder);
+    SaveProject();
+    ListProjects();
 }
 
 void TForm1::New1Click() {
-    FormProjectWindow window(*this);
-    tarvel::New1Click(window, DialogService, ProjectFolder);
+    const std::optional<std::u16string> name = AskNewProjectName(DialogService);
+    if (!name)
+        return;
+    SetEditText(Edit1, *name);
+    Button6Click();
 }
 
 void TForm1::Delete1Click() {
-    FormProjectWindow window(*this);
-    tarvel::Delete1Click(window, DialogService, ProjectFolder);
+    const int index = ComboApps->currentIndex();
+    if (index < 0)
+        return;
+    if (!RemoveProject(ProjectFolder, ComboApps->itemText(index).toStdU16String(), DialogService))
+        return;
+    ComboApps->removeItem(index);
+    ComboApps->setCurrentIndex(-1);
 }
 
 void TForm1::OpenProjectFolder1Click() {
-    tarvel::OpenProjectFolder1Click(
-        ProjectFolder, [this](const std::u16string& folder) { ShellService.OpenFolder(folder); });
+    OpenProjectFolder(ProjectFolder,
+                      [this](const std::u16string& folder) { ShellService.OpenFolder(folder); });
 }
 
 void TForm1::ComboAppsChange() {
-    FormProjectWindow window(*this);
-    tarvel::ComboAppsChange(window, DialogService, ProjectFolder);
+    // A save that was refused keeps the edits on screen: the chosen product
+    // is not loaded over them.
+    if (HasUnsavedChanges() && AskSaveChanges(DialogService, EditText(Edit1)) && !SaveProject())
+        return;
+    LoadProject();
 }
 
 } // namespace tarvel

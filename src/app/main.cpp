@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(
         QString::fromStdU16String(std::u16string(tarvel::kApplicationTitle)));
     tarvel::QtDialogs dialogs;
-    tarvel::TForm1 window(dialogs);
+    tarvel::TForm1Setup setup;
+    setup.Created = [&dialogs](QWidget& created) { dialogs.SetOwner(&created); };
+    tarvel::TForm1 window(dialogs, setup);
     window.show();
     const ShowOnly options = ReadShowOnly();
     if (options.QuitAfterShow) {

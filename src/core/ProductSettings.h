@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tarvel {
 
-inline constexpr std::u16string_view kDefaultUpdateUrl = u"https://www.example-vendor.test/update.txt";
-inline constexpr std::u16string_view kDefaultDownloadLink = u"https://www.example-vendor.test/setup.exe";
+inline constexpr std::u16string_view kDefaultUpdateUrl =
+    u"https://www.example-vendor.test/update.txt";
+inline constexpr std::u16string_view kDefaultDownloadLink =
+    u"https://www.example-vendor.test/setup.exe";
 // Where the URL messages point for an example.
 inline constexpr std::u16string_view kExampleUpdateUrl = u"https://www.yoursite.test/update.txt";
 inline constexpr std::u16string_view kProductSiteUrl = u"http://www.tarvel-updater.test";
@@ -49,5 +53,44 @@ struct TProductSettings {
     std::u16string UpdaterParameters;
     std::u16string URLParameters;
 };
+
+// Each setting by meaning, for the layers that must say which one they mean
+// (the box a warning sends the focus to, the fields an import could read).
+enum class SettingField {
+    Name,
+    AppEdition,
+    MainExe,
+    Method,
+    GUID,
+    Version,
+    UpdateURL,
+    NewVersion,
+    DownloadLink,
+    Changes,
+    Language,
+    RequireAdmin,
+    Is64Bit,
+    SupportOldVer,
+    CheckUpdaterTitle,
+    AllowChangeUpdate,
+    CheckUseDownloader,
+    ReplaceMainExe,
+    AutoCheckForUpdate,
+    UpdateFrequency,
+    AutoSilentUpdate,
+    CheckSmartNotification,
+    SmartMethod,
+    UpdaterParameters,
+    URLParameters,
+};
+
+// Where a field lives in the record: text, a flag or a list index.
+using SettingMember = std::variant<std::u16string TProductSettings::*, bool TProductSettings::*,
+                                   int32_t TProductSettings::*>;
+
+SettingMember MemberOf(SettingField field);
+
+// Every field, in declaration order.
+std::span<const SettingField> AllSettingFields();
 
 } // namespace tarvel

@@ -6,19 +6,13 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/TextUtil.h"
 
 #include <optional>
 
 namespace tarvel {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // A name the file system can be given as it stands. A NUL would cut the
 // name short and an unpaired surrogate has no file-system spelling, so
@@ -39,15 +33,6 @@ bool IsUsableFileName(std::u16string_view name) {
         }
     }
     return true;
-}
-
-void Show(Dialogs& dialogs, const UpdateTxtRequest& request, std::u16string text,
-          MessageIcon icon) {
-    MessageRequest message;
-    message.Caption = request.WindowCaption;
-    message.Text = std::move(text);
-    message.Icon = icon;
-    dialogs.ShowMessage(message);
 }
 
 // The legacy lines go in front of the file as it was written, read back in
@@ -77,26 +62,26 @@ std::vector<std::u16string> LegacyLines(const UpdateTxtRequest& request) {
     return {request.NewVersion, request.DownloadLink, std::move(whatsNew), std::u16string()};
 }
 
-void CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs, UpdateTxtWindow& window) {
+UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs) {
+    const std::u16string& caption = request.WindowCaption;
     if (request.UpdateUrl.empty() || request.UpdateUrl == kDefaultUpdateUrl) {
-        Show(dialogs, request, UpdateUrlWarningText(), MessageIcon::Warning);
-        window.FocusUpdateUrl();
-        return;
+        ShowWarning(dialogs, caption, UpdateUrlWarningText());
+        return {std::nullopt, SettingField::UpdateURL};
     }
     if (request.NewVersion.empty() || request.DownloadLink.empty()) {
-        Show(dialogs, request, VersionAndLinkWarningText(), MessageIcon::Warning);
-        return;
+        ShowWarning(dialogs, caption, VersionAndLinkWarningText());
+        return {};
     }
 
     SaveFileRequest save;
     save.FileName = FileNameFromUrl(request.UpdateUrl);
     std::optional<std::u16string> chosen = dialogs.SaveFile(save);
     if (!chosen)
-        return;
+        return {};
     const std::u16string& name = *chosen;
     if (!IsUsableFileName(name)) {
-        Show(dialogs, request, UnableToSaveText(name), MessageIcon::Warning);
-        return;
+        ShowWarning(dialogs, caption, UnableToSaveText(name));
+        return {};
     }
 
     // The long form serves both writes, so a name of 260 characters or more
@@ -121,12 +106,13 @@ void CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs, UpdateTx
             int err = 0;
             WriteWholeFile(longName, *previous, err);
         }
-        Show(dialogs, request, UnableToSaveText(name), MessageIcon::Warning);
-        return;
+        ShowWarning(dialogs, caption, UnableToSaveText(name));
+        return {};
     }
     if (request.SupportOldVer)
         AddLegacyLines(longName, request);
-    Show(dialogs, request, UpdateTxtSavedText(name, request.UpdateUrl), MessageIcon::Information);
+    ShowInformation(dialogs, caption, UpdateTxtSavedText(name, request.UpdateUrl));
+    return {name, std::nullopt};
 }
 
 std::u16string FileNameFromUrl(std::u16string_view url) {

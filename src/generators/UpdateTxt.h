@@ -4,7 +4,10 @@
 #pragma once
 
 #include "core/IniFiles.h"
+#include "core/ProductSettings.h"
 #include "platform/Dialogs.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -12,30 +15,30 @@
 
 namespace tarvel {
 
-// What the operation needs of the main window besides its values.
-class UpdateTxtWindow {
-  public:
-    virtual ~UpdateTxtWindow() = default;
-    virtual void FocusUpdateUrl() = 0;
-};
-
-// The window's values at the click.
+// The settings at the request.
 struct UpdateTxtRequest {
-    std::u16string UpdateUrl;    // Edit6
-    std::u16string NewVersion;   // Edit4
-    std::u16string DownloadLink; // Edit5
-    // The What's New box's displayed lines: word-wrapped at its width, no
-    // empty last line.
+    std::u16string UpdateUrl;
+    std::u16string NewVersion;
+    std::u16string DownloadLink;
+    // The What's New text's displayed lines: word-wrapped at the box's
+    // width, no empty last line.
     std::vector<std::u16string> WhatsNewLines;
-    bool WhatsNewEmpty = true; // the box's whole text is empty
+    bool WhatsNewEmpty = true; // the whole text is empty
     bool SupportOldVer = false;
     std::u16string WindowCaption;
 };
 
-// Button4Click: checks the values, asks where to save, writes the file and
-// reports the result. Failures of the legacy rewrite, and of loading an old
-// file that could not be deleted, are raised as tarvel::Exception.
-void CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs, UpdateTxtWindow& window);
+struct UpdateTxtOutcome {
+    // The file written; nothing when the run stopped or failed.
+    std::optional<std::u16string> Saved;
+    // The setting a warning was about, for the focus.
+    std::optional<SettingField> Focus;
+};
+
+// Checks the values, asks where to save, writes the file and reports the
+// result. Failures of the legacy rewrite, and of loading an old file that
+// could not be deleted, are raised as tarvel::Exception.
+UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs);
 
 // [Update] Version and URL, then the What's New sections unless the box is
 // empty.

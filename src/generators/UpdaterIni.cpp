@@ -12,83 +12,92 @@ namespace tarvel {
 
 namespace {
 
-void show(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text,
-          MessageIcon icon) {
-    dialogs.ShowMessage({std::u16string(caption), std::u16string(text), icon, MessageButtons::Ok});
-}
-
-// True when the run may go on to writing.
-bool passesChecks(const UpdaterIniRequest& request, const std::u16string& target, Dialogs& dialogs,
-                  UpdaterIniWindow& window) {
-    const TProductSettings& s = request.Settings;
-    UpdaterIniFacts facts;
-    facts.MainExeExists = !s.MainExe.empty() && FileExists(s.MainExe);
-    facts.TargetFolderExists = !target.empty() && DirectoryExists(target);
-    UpdaterIniVerdict verdict = CheckUpdaterIniInput(s, request.VersionBoxText, target, facts);
-    if (verdict.TargetFolderDerived)
-        window.SetTargetFolder(target);
-    for (const UpdaterIniWarning& warning : verdict.Warnings) {
-        show(dialogs, request.WindowCaption, warning.Text, MessageIcon::Warning);
-        window.FocusControl(warning.Focus);
-    }
-    return verdict.Proceed;
-}
-
-void addLanguageStrings(const UpdaterIniRequest& request, TMemIniFile& ini, Dialogs& dialogs) {
+// False when the language file is missing: the strings are left out.
+bool addLanguageStrings(const UpdaterIniRequest& request, TMemIniFile& ini, Dialogs& dialogs) {
     auto path = FindLanguageFile(request.AppFolder, request.Settings.Language);
     if (!path) {
-        show(dialogs, kApplicationTitle, kLanguageFileNotFoundMessage, MessageIcon::None);
-        return;
+        ShowPlainMessage(dialogs, kApplicationTitle, kLanguageFileNotFoundMessage);
+        return false;
     }
     TMemIniFile language(*path, TextEncoding::Utf8);
     CopyLanguageStrings(language, ini, request.Settings.Name);
+    return true;
 }
 
 } // namespace
 
-void CreateUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs,
-                      UpdaterIniWindow& window) {
-    const std::u16string target = TargetFolder(request.Settings.MainExe);
-    if (!passesChecks(request, target, dialogs, window))
-        return;
+UpdaterIniCheck CheckUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs) {
+    const TProductSettings& s = request.Settings;
+    const std::u16string target = TargetFolder(s.MainExe);
+    UpdaterIniFacts facts;
+    facts.MainExeExists = !s.MainExe.empty() && FileExists(s.MainExe);
+    facts.TargetFolderExists = !target.empty() && DirectoryExists(target);
+    const UpdaterIniVerdict verdict =
+        CheckUpdaterIniInput(s, request.VersionBoxText, target, facts);
 
-    TProductSettings settings = request.Settings;
-    if (DownloaderImplied(settings)) {
-        settings.CheckUseDownloader = true;
-        window.TickUseDownloader();
+    UpdaterIniCheck check;
+    if (verdict.TargetFolderDerived)
+        check.TargetFolder = target;
+    for (const UpdaterIniWarning& warning : verdict.Warnings) {
+        ShowWarning(dialogs, request.WindowCaption, warning.Text);
+        check.Focus.push_back(warning.Focus);
     }
+    check.Proceed = verdict.Proceed;
+    check.TickDownloader = verdict.Proceed && DownloaderImplied(s);
+    return check;
+}
 
-    const std::u16string iniPath = TargetFile(target, u"Updater.ini");
+UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
+                                const std::u16string& targetFolder, Dialogs& dialogs) {
+    TProductSettings settings = request.Settings;
+    if (DownloaderImplied(settings))
+        settings.CheckUseDownloader = true;
+
+    UpdaterIniWrite result;
+    result.IniPath = TargetFile(targetFolder, u"Updater.ini");
     // A file that cannot be deleted is the starting point of the new one.
-    if (FileExists(iniPath))
-        DeleteFile(iniPath);
+    if (FileExists(result.IniPath))
+        DeleteFile(result.IniPath);
 
-    TMemIniFile ini(iniPath, TextEncoding::Utf8);
+    TMemIniFile ini(result.IniPath, TextEncoding::Utf8);
     WriteGeneralSection(ini, settings, request.VersionBoxText);
-    addLanguageStrings(request, ini, dialogs);
+    result.LanguageFileMissing = !addLanguageStrings(request, ini, dialogs);
+    const std::u16string& caption = request.WindowCaption;
     try {
         ini.UpdateFile();
     } catch (const Exception&) {
-        show(dialogs, request.WindowCaption, CannotCreateUpdaterIniMessage(iniPath),
-             MessageIcon::Error);
-        return;
+        ShowError(dialogs, caption, CannotCreateUpdaterIniMessage(result.IniPath));
+        result.Status = UpdaterIniStatus::CannotWrite;
+        return result;
     }
 
     const std::u16string updaterSource = request.AppFolder + u"Updater.exe";
     if (!FileExists(updaterSource)) {
-        show(dialogs, request.WindowCaption, kUpdaterExeNotFoundMessage, MessageIcon::Error);
-        return;
+        ShowError(dialogs, caption, kUpdaterExeNotFoundMessage);
+        result.Status = UpdaterIniStatus::NoUpdater;
+        return result;
     }
-    if (!CopyFile(updaterSource, TargetFile(target, u"Updater.exe"), false)) {
-        show(dialogs, request.WindowCaption, kErrorCopyingUpdaterMessage, MessageIcon::Error);
-        return;
+    if (!CopyFile(updaterSource, TargetFile(targetFolder, u"Updater.exe"), false)) {
+        ShowError(dialogs, caption, kErrorCopyingUpdaterMessage);
+        result.Status = UpdaterIniStatus::CannotCopy;
+        return result;
     }
-    if (settings.CheckUseDownloader && !CopyFile(request.AppFolder + u"Downloader.exe",
-                                                 TargetFile(target, u"Downloader.exe"), false))
-        show(dialogs, request.WindowCaption, kErrorCopyingDownloaderMessage, MessageIcon::Error);
+    if (settings.CheckUseDownloader &&
+        !CopyFile(request.AppFolder + u"Downloader.exe",
+                  TargetFile(targetFolder, u"Downloader.exe"), false)) {
+        ShowError(dialogs, caption, kErrorCopyingDownloaderMessage);
+        result.DownloaderCopyFailed = true;
+    }
+    ShowInformation(dialogs, caption, UpdaterIniSuccessMessage(targetFolder));
+    return result;
+}
 
-    show(dialogs, request.WindowCaption, UpdaterIniSuccessMessage(target),
-         MessageIcon::Information);
+UpdaterIniOutcome CreateUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs) {
+    UpdaterIniOutcome outcome;
+    outcome.Check = CheckUpdaterIni(request, dialogs);
+    if (outcome.Check.Proceed)
+        outcome.Write = WriteUpdaterIni(request, *outcome.Check.TargetFolder, dialogs);
+    return outcome;
 }
 
 } // namespace tarvel

@@ -1,39 +1,69 @@
 // Creating Updater.ini: checks the product's settings, writes the updater's
 // configuration into the product's folder, copies the updater programs
-// beside it and reports the outcome. The main window runs it from the
-// button "Create \"Updater.ini\"".
+// beside it and reports the outcome. Two steps, so that a front end can show
+// the result of the checks (focus, the implied downloader tick) before
+// anything is written: CheckUpdaterIni, then WriteUpdaterIni.
 #pragma once
 
 #include "core/ProductSettings.h"
 #include "generators/UpdaterIniChecks.h"
 #include "platform/Dialogs.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvel {
 
-// What the generator needs of the main window.
-class UpdaterIniWindow {
-  public:
-    virtual ~UpdaterIniWindow() = default;
-    // Moves the input focus to the box a warning is about.
-    virtual void FocusControl(UpdaterIniControl control) = 0;
-    // Ticks "Use Downloader" visibly; its click handler marks the settings
-    // changed when its state changes.
-    virtual void TickUseDownloader() = 0;
-    // Keeps the product's folder for the updater test.
-    virtual void SetTargetFolder(const std::u16string& folder) = 0;
-};
-
 struct UpdaterIniRequest {
-    TProductSettings Settings;     // as the controls show them
-    std::u16string VersionBoxText; // the text of the version box
+    TProductSettings Settings;     // as the user states them
+    std::u16string VersionBoxText; // what the version box shows
     std::u16string AppFolder;      // the tool's folder, ending in a separator
-    std::u16string WindowCaption;  // caption of the window's message boxes
+    std::u16string WindowCaption;  // caption of the message boxes
 };
 
-// The whole run. Errors reading the language file are not caught here: they
-// end the run and reach the window's error box.
-void CreateUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs, UpdaterIniWindow& window);
+struct UpdaterIniCheck {
+    // The setting each warning shown was about, in order.
+    std::vector<SettingField> Focus;
+    // The product's folder, derived once the name and version-box checks
+    // pass, also when a later check stops the run.
+    std::optional<std::u16string> TargetFolder;
+    bool Proceed = false;
+    // A setting needs the downloader: "Use Downloader" becomes ticked.
+    bool TickDownloader = false;
+};
+
+// Shows the warnings of the checks, each with the warning icon.
+UpdaterIniCheck CheckUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs);
+
+enum class UpdaterIniStatus {
+    Written,     // Updater.ini and the programs are in place
+    CannotWrite, // Updater.ini could not be written
+    NoUpdater,   // the tool's folder has no Updater.exe
+    CannotCopy,  // Updater.exe could not be copied
+};
+
+struct UpdaterIniWrite {
+    UpdaterIniStatus Status = UpdaterIniStatus::Written;
+    std::u16string IniPath;
+    // Reported along the way; the run went on without them.
+    bool LanguageFileMissing = false;
+    bool DownloaderCopyFailed = false;
+};
+
+// Writes Updater.ini into `targetFolder`, copies Updater.exe (and
+// Downloader.exe when used, the implied rules applied) and reports the
+// outcome. Errors reading the language file are not caught here: they end
+// the run and reach the caller.
+UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
+                                const std::u16string& targetFolder, Dialogs& dialogs);
+
+struct UpdaterIniOutcome {
+    UpdaterIniCheck Check;
+    std::optional<UpdaterIniWrite> Write; // when the checks passed
+};
+
+// Both steps, for callers that apply nothing in between.
+UpdaterIniOutcome CreateUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs);
 
 } // namespace tarvel

@@ -14,7 +14,7 @@ bool isBlankOnly(std::u16string_view text) {
 }
 
 UpdaterIniVerdict stopWith(UpdaterIniVerdict verdict, std::u16string_view text,
-                           UpdaterIniControl focus) {
+                           SettingField focus) {
     verdict.Warnings.push_back({std::u16string(text), focus});
     verdict.Proceed = false;
     return verdict;
@@ -28,25 +28,25 @@ UpdaterIniVerdict CheckUpdaterIniInput(const TProductSettings& settings,
                                        const UpdaterIniFacts& facts) {
     UpdaterIniVerdict verdict;
     if (isBlankOnly(settings.Name))
-        return stopWith(verdict, kEnterProductNameMessage, UpdaterIniControl::Edit1);
+        return stopWith(verdict, kEnterProductNameMessage, SettingField::Name);
     if (settings.Method == kMethodRegistryGuid && versionBoxText.empty())
-        return stopWith(verdict, kEnterProductGuidMessage, UpdaterIniControl::Edit2);
+        return stopWith(verdict, kEnterProductGuidMessage, SettingField::GUID);
     if (settings.Method == kMethodUpdaterIni && versionBoxText.empty())
-        return stopWith(verdict, kEnterProductVersionMessage, UpdaterIniControl::Edit2);
+        return stopWith(verdict, kEnterProductVersionMessage, SettingField::Version);
 
     verdict.TargetFolderDerived = true;
     if (settings.Method == kMethodMainExecutable) {
         if (settings.MainExe.empty() || !facts.MainExeExists || !facts.TargetFolderExists)
-            return stopWith(verdict, kSpecifyMainExeMessage, UpdaterIniControl::Edit3);
+            return stopWith(verdict, kSpecifyMainExeMessage, SettingField::MainExe);
         if (versionBoxText.empty())
             verdict.Warnings.push_back(
-                {std::u16string(kNoProductVersionMessage), UpdaterIniControl::Edit3});
+                {std::u16string(kNoProductVersionMessage), SettingField::MainExe});
     } else if (targetFolder.empty()) {
-        return stopWith(verdict, kSpecifyMainExeMessage, UpdaterIniControl::Edit3);
+        return stopWith(verdict, kSpecifyMainExeMessage, SettingField::MainExe);
     }
 
     if (settings.UpdateURL.empty() || settings.UpdateURL == kDefaultUpdateUrl)
-        return stopWith(verdict, UpdateUrlMessage(), UpdaterIniControl::Edit6);
+        return stopWith(verdict, UpdateUrlMessage(), SettingField::UpdateURL);
     verdict.Proceed = true;
     return verdict;
 }

@@ -11,9 +11,6 @@
 
 namespace tarvel {
 
-// The boxes a warning can send the focus to.
-enum class UpdaterIniControl { Edit1, Edit2, Edit3, Edit6 };
-
 struct UpdaterIniFacts {
     bool MainExeExists = false;      // MainExe names an existing file
     bool TargetFolderExists = false; // the folder derived from it exists
@@ -21,7 +18,8 @@ struct UpdaterIniFacts {
 
 struct UpdaterIniWarning {
     std::u16string Text;
-    UpdaterIniControl Focus;
+    // The setting the warning is about; the focus goes to it.
+    SettingField Focus;
 
     bool operator==(const UpdaterIniWarning&) const = default;
 };

@@ -27,11 +27,7 @@ void StatusBarMouseDown(MouseButton button, int x, std::u16string_view appFolder
     }
     const std::u16string folder = ToolFolder(appFolder);
     if (!FileExists(JoinPath(folder, u"Updater.exe"))) {
-        MessageRequest request;
-        request.Caption = std::u16string(kOwnUpdaterMissingCaption);
-        request.Text = std::u16string(kOwnUpdaterMissingText);
-        request.Icon = MessageIcon::Warning;
-        dialogs.ShowMessage(request);
+        ShowWarning(dialogs, kOwnUpdaterMissingCaption, kOwnUpdaterMissingText);
         return;
     }
     shell.StartProgram(u"Updater.exe", u"", folder);

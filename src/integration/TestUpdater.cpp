@@ -5,18 +5,6 @@
 
 namespace tarvel {
 
-namespace {
-
-void warn(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text) {
-    MessageRequest request;
-    request.Caption = std::u16string(caption);
-    request.Text = std::u16string(text);
-    request.Icon = MessageIcon::Warning;
-    dialogs.ShowMessage(request);
-}
-
-} // namespace
-
 std::u16string TestSwitchParameters(std::u16string_view switches) {
     if (switches.find(u'/') == std::u16string_view::npos)
         return {};
@@ -29,14 +17,14 @@ TestUpdaterResult TestUpdater(const TestUpdaterInput& input, Shell& shell, Dialo
     const std::u16string& folder = result.TargetFolder;
 
     if (input.MainExe.empty() || !DirectoryExists(ToLongPath(folder))) {
-        warn(dialogs, input.Caption, kMainExeFolderMissingText);
-        result.FocusMainExe = true;
+        ShowWarning(dialogs, input.Caption, kMainExeFolderMissingText);
+        result.Focus = SettingField::MainExe;
         return result;
     }
     if (!FileExists(ToLongPath(JoinPath(folder, u"Updater.exe"))) ||
         !FileExists(ToLongPath(JoinPath(folder, u"Updater.ini")))) {
-        warn(dialogs, input.Caption, kUpdaterFilesMissingText);
-        result.FocusMainExe = true;
+        ShowWarning(dialogs, input.Caption, kUpdaterFilesMissingText);
+        result.Focus = SettingField::MainExe;
         return result;
     }
     // A failed start shows nothing, as with any other start of the tool.

@@ -2,24 +2,26 @@
 // with the switch chosen for the test.
 #pragma once
 
+#include "core/ProductSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 
+#include <optional>
 #include <string>
 
 namespace tarvel {
 
 struct TestUpdaterInput {
-    std::u16string MainExe;  // the main executable's path as typed (Edit3)
-    std::u16string Switches; // the switch box's text (ComboBox4)
-    std::u16string Caption;  // the window's caption, for the messages
+    std::u16string MainExe;  // the main executable's path as typed
+    std::u16string Switches; // the test switch chosen or typed
+    std::u16string Caption;  // the caption of the messages
 };
 
 struct TestUpdaterResult {
     // The folder of the main executable; set on every run, checks or not.
     std::u16string TargetFolder;
-    // The box of the main executable is at fault and takes the focus.
-    bool FocusMainExe = false;
+    // The setting at fault, which takes the focus.
+    std::optional<SettingField> Focus;
 };
 
 inline constexpr std::u16string_view kMainExeFolderMissingText =

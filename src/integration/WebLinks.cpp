@@ -54,11 +54,7 @@ void OpenUpdateAddress(std::u16string_view address, std::u16string_view caption,
     if (address.empty())
         return;
     if (!IsWebAddress(address)) {
-        MessageRequest request;
-        request.Caption = std::u16string(caption);
-        request.Text = std::u16string(kOnlyWebAddressesText);
-        request.Icon = MessageIcon::Warning;
-        dialogs.ShowMessage(request);
+        ShowWarning(dialogs, caption, kOnlyWebAddressesText);
         return;
     }
     shell.OpenAddress(address);

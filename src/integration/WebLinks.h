@@ -18,16 +18,16 @@ std::u16string MoreInfoPageUrl(); // the page on the update information file
 
 // The home page; the left status panel opens it.
 void OpenProductSite(Shell& shell);
-// "Help" (Button5Click).
+// The "Help" button.
 void OpenHelpPage(Shell& shell);
-// "More info..." (Label15Click).
+// The "More info..." link.
 void OpenMoreInfoPage(Shell& shell);
 
 // An address with the http:// or https:// scheme (either in any letter
 // case) and something after it.
 bool IsWebAddress(std::u16string_view text);
 
-// "Open" (Button7Click): opens the update-information address when it is a
+// "Open": opens the update-information address when it is a
 // web address. Anything else would be run or opened by the desktop as a
 // local file or program, so it is refused with a warning; an empty box does
 // nothing.

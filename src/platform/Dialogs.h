@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvel {
 
@@ -48,5 +49,13 @@ class Dialogs {
     // The entered text, or nothing when cancelled.
     virtual std::optional<std::u16string> InputLine(const InputRequest& request) = 0;
 };
+
+// The message boxes the operations show most, with one OK button.
+void ShowPlainMessage(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text);
+void ShowInformation(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text);
+void ShowWarning(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text);
+void ShowError(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text);
+// A question with Yes and No; true for Yes.
+bool AskYesNo(Dialogs& dialogs, std::u16string_view caption, std::u16string_view text);
 
 } // namespace tarvel

@@ -3,132 +3,168 @@
 #include "core/Captions.h"
 #include "platform/Error.h"
 #include "platform/Registry.h"
-#include "store/ProjectFiles.h"
+#include "platform/TextUtil.h"
+#include "store/SettingKeys.h"
 
 namespace tarvel {
 
 namespace {
 
+using F = SettingField;
+
+// The legacy values in the order older versions are read; the version
+// source is brought in line after GUID, before the flags.
+constexpr SettingField kLegacyOrder[] = {
+    F::Name,
+    F::MainExe,
+    F::UpdateURL,
+    F::NewVersion,
+    F::DownloadLink,
+    F::Changes,
+    F::Method,
+    F::Version,
+    F::GUID,
+    F::RequireAdmin,
+    F::Is64Bit,
+    F::CheckUpdaterTitle,
+    F::AllowChangeUpdate,
+    F::CheckUseDownloader,
+    F::AutoCheckForUpdate,
+    F::UpdateFrequency,
+    F::AutoSilentUpdate,
+    F::CheckSmartNotification,
+    F::SmartMethod,
+    F::ReplaceMainExe,
+    F::UpdaterParameters,
+    F::URLParameters,
+    F::SupportOldVer,
+};
+
 // Told once: the store gives its notice only to the first caller.
 void reportStoreNotice(Dialogs& dialogs) {
     if (std::optional<std::u16string> notice = TakeRegistryNotice())
-        dialogs.ShowMessage(
-            {std::u16string(kMainWindowCaption), std::move(*notice), MessageIcon::Warning});
+        ShowWarning(dialogs, kMainWindowCaption, *notice);
 }
 
-std::u16string withCrLf(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') {
-            out += text[i];
-            continue;
-        }
-        out += u"\r\n";
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-    }
-    return out;
-}
-
-void restorePlacement(WindowPlacement& placement, const TRegistry& registry) {
+StoredPlacement readPlacement(const TRegistry& registry) {
+    StoredPlacement placement;
     if (registry.ReadBool(u"Maximized")) {
-        placement.SetMaximized();
-        return;
+        placement.Maximized = true;
+        return placement;
     }
     // Each pair is restored as far as it goes; a missing half is no error
     // worth telling.
     if (registry.ValueExists(u"Left")) {
         try {
-            placement.SetLeft(registry.ReadInteger(u"Left"));
-            placement.SetTop(registry.ReadInteger(u"Top"));
+            placement.Left = registry.ReadInteger(u"Left");
+            placement.Top = registry.ReadInteger(u"Top");
         } catch (const Exception&) {
         }
     }
     if (registry.ValueExists(u"Width")) {
         try {
-            placement.SetWidth(registry.ReadInteger(u"Width"));
-            placement.SetHeight(registry.ReadInteger(u"Height"));
+            placement.Width = registry.ReadInteger(u"Width");
+            placement.Height = registry.ReadInteger(u"Height");
         } catch (const Exception&) {
         }
     }
-    // A window left where a screen no longer is comes back onto the
-    // primary one.
-    if (placement.ScreenWidth() < placement.Left() + placement.Width())
-        placement.SetLeft(10);
-    if (placement.ScreenHeight() < placement.Top() + placement.Height())
-        placement.SetTop(10);
+    return placement;
+}
+
+// Reads one legacy value into the settings and notes it as read. The
+// URL parameters are read from the older key first, which counts on its
+// own: a newer value that then fails to read leaves the older one.
+void readLegacyValue(const TRegistry& registry, SettingField field, LegacySettings& legacy) {
+    TProductSettings& settings = legacy.Settings;
+    const std::u16string_view name = KeyOf(field);
+    if (field == F::Changes) {
+        settings.Changes = WithCrLf(registry.ReadString(name));
+    } else if (field == F::URLParameters) {
+        settings.URLParameters = registry.ReadString(kOlderUrlParametersKey);
+        legacy.Read.push_back(field);
+        if (registry.ValueExists(name))
+            settings.URLParameters = registry.ReadString(name);
+        return;
+    } else {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(settings.*member)>;
+                if constexpr (std::is_same_v<Value, std::u16string>)
+                    settings.*member = registry.ReadString(name);
+                else if constexpr (std::is_same_v<Value, bool>)
+                    settings.*member = registry.ReadBool(name);
+                else
+                    settings.*member = registry.ReadInteger(name);
+            },
+            MemberOf(field));
+    }
+    legacy.Read.push_back(field);
 }
 
 } // namespace
 
-void LoadRegistryState(ProjectWindow& window, WindowPlacement& placement, Dialogs& dialogs,
-                       std::u16string_view projectFolder) {
+RegistryStartState LoadRegistryState(std::u16string_view projectFolder,
+                                     std::u16string_view currentName, Dialogs& dialogs) {
+    RegistryStartState state;
     TRegistry registry;
     const bool opened = registry.OpenKey(kRegistryKey, false);
     reportStoreNotice(dialogs);
     if (!opened)
-        return;
-    if (registry.ValueExists(u"Name"))
-        window.SetText(EditBox::Edit1, registry.ReadString(u"Name"));
-    if (registry.ValueExists(u"Maximized"))
-        restorePlacement(placement, registry);
-    ListProjects(window, projectFolder);
-    if (window.ProjectItems().empty())
-        ImportLegacySettings(window, registry);
+        return state;
+    try {
+        if (registry.ValueExists(u"Name"))
+            state.Name = registry.ReadString(u"Name");
+        if (registry.ValueExists(u"Maximized"))
+            state.Placement = readPlacement(registry);
+    } catch (const Exception&) {
+        state.Failure = std::current_exception();
+        return state;
+    }
+    state.Projects = ListProjects(projectFolder, state.Name ? *state.Name : currentName);
+    if (state.Projects->Names.empty())
+        state.Legacy = ReadLegacySettings(registry);
+    return state;
 }
 
-void ImportLegacySettings(ProjectWindow& window, const TRegistry& registry) {
+LegacySettings ReadLegacySettings(const TRegistry& registry) {
+    LegacySettings legacy;
     try {
-        window.SetText(EditBox::Edit1, registry.ReadString(u"Name"));
-        window.SetText(EditBox::Edit3, registry.ReadString(u"MainExe"));
-        window.SetText(EditBox::Edit6, registry.ReadString(u"UpdateURL"));
-        window.SetText(EditBox::Edit4, registry.ReadString(u"NewVersion"));
-        window.SetText(EditBox::Edit5, registry.ReadString(u"DownloadLink"));
-        window.SetMemoText(withCrLf(registry.ReadString(u"Changes")));
-        window.SetItemIndex(ComboBox::ComboBox1, registry.ReadInteger(u"Method"));
-        window.SetRememberedVersion(registry.ReadString(u"Version"));
-        window.SetRememberedGuid(registry.ReadString(u"GUID"));
-        window.RefreshVersionSource();
-        window.SetChecked(CheckBox::CheckBox7, registry.ReadBool(u"RequireAdmin"));
-        window.SetChecked(CheckBox::CheckBox8, registry.ReadBool(u"64bit"));
-        window.SetChecked(CheckBox::CheckBox1, registry.ReadBool(u"CheckUpdaterTitle"));
-        window.SetChecked(CheckBox::CheckBox4, registry.ReadBool(u"AllowChangeUpdate"));
-        window.SetChecked(CheckBox::CheckBox2, registry.ReadBool(u"CheckUseDownloader"));
-        window.SetChecked(CheckBox::CheckBox5, registry.ReadBool(u"AutoCheckForUpdate"));
-        window.SetItemIndex(ComboBox::ComboBox2, registry.ReadInteger(u"UpdateFrequency"));
-        window.SetChecked(CheckBox::CheckBox9, registry.ReadBool(u"AutoSilentUpdate"));
-        window.SetChecked(CheckBox::CheckBox3, registry.ReadBool(u"CheckSmartNotification"));
-        window.SetItemIndex(ComboBox::ComboBox3, registry.ReadInteger(u"SmartMethod"));
-        window.SetChecked(CheckBox::CheckBox6, registry.ReadBool(u"ReplaceMainExe"));
-        window.SetText(EditBox::Edit7, registry.ReadString(u"UpdaterParameters"));
-        window.SetText(EditBox::Edit8, registry.ReadString(u"CheckUpdaterParam"));
-        if (registry.ValueExists(u"URLParameters"))
-            window.SetText(EditBox::Edit8, registry.ReadString(u"URLParameters"));
-        window.SetChecked(CheckBox::CheckBox10, registry.ReadBool(u"SupportOldVer"));
+        for (SettingField field : kLegacyOrder)
+            readLegacyValue(registry, field, legacy);
     } catch (const Exception&) {
         // A key of this version holds no legacy settings: the import ends
         // at the first value it lacks, keeping what came before.
     }
+    return legacy;
 }
 
-void SaveRegistryState(const ProjectWindow& window, const WindowPlacement& placement,
+void SaveRegistryState(std::u16string_view name, const WindowPlacement& placement,
                        Dialogs& dialogs) {
     TRegistry registry;
     const bool opened = registry.OpenKey(kRegistryKey, true);
     reportStoreNotice(dialogs);
     if (!opened)
         return;
-    registry.WriteString(u"Name", window.Text(EditBox::Edit1));
-    if (placement.IsMaximized()) {
+    registry.WriteString(u"Name", name);
+    if (placement.Maximized) {
         registry.WriteBool(u"Maximized", true);
         return;
     }
     registry.WriteBool(u"Maximized", false);
-    registry.WriteInteger(u"Left", placement.Left());
-    registry.WriteInteger(u"Top", placement.Top());
-    registry.WriteInteger(u"Width", placement.Width());
-    registry.WriteInteger(u"Height", placement.Height());
+    registry.WriteInteger(u"Left", placement.Left);
+    registry.WriteInteger(u"Top", placement.Top);
+    registry.WriteInteger(u"Width", placement.Width);
+    registry.WriteInteger(u"Height", placement.Height);
+}
+
+ScreenPoint OntoPrimaryScreen(const WindowPlacement& window, int32_t screenWidth,
+                              int32_t screenHeight) {
+    ScreenPoint point{window.Left, window.Top};
+    if (screenWidth < window.Left + window.Width)
+        point.Left = 10;
+    if (screenHeight < window.Top + window.Height)
+        point.Top = 10;
+    return point;
 }
 
 } // namespace tarvel

@@ -32,6 +32,10 @@ void WhenModal(std::function<void(QWidget*)> answer) {
 
 class QtDialogsTest : public FormFixture {
   protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        Real.SetOwner(Form.get());
+    }
     QtDialogs Real;
 };
 

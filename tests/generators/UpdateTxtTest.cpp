@@ -32,10 +32,17 @@ const std::string kWorkedIni = "[Update]\r\nVersion=1.1\r\nURL=D\r\n\r\n"
                                "[1.1]\r\n0=Added new features\r\n1=Fixed some bugs\r\n\r\n"
                                "[1.0]\r\n0=Added new features\r\n1=Fixed some bugs\r\n\r\n";
 
-class FakeWindow : public UpdateTxtWindow {
+// Counts the focus moves the runs ask for; only the update address is ever
+// at fault.
+class FakeWindow {
   public:
     int Focused = 0;
-    void FocusUpdateUrl() override { ++Focused; }
+    void Record(const UpdateTxtOutcome& outcome) {
+        if (!outcome.Focus)
+            return;
+        EXPECT_EQ(*outcome.Focus, SettingField::UpdateURL);
+        ++Focused;
+    }
 };
 
 // While it lives, a write that would make a file larger than `bytes` fails
@@ -82,7 +89,7 @@ class CreateUpdateTxtTest : public testing::Test {
     // Runs the operation with the save dialog answering `path`.
     void RunSavingTo(const std::string& path) {
         Dialogs.SaveAnswers.push_back(U16(path));
-        CreateUpdateTxt(Request, Dialogs, Window);
+        Window.Record(CreateUpdateTxt(Request, Dialogs));
     }
 
     std::set<std::string> Entries(const std::string& folder) const {
@@ -188,7 +195,7 @@ TEST_F(CreateUpdateTxtTest, WarnsBeforeAskingForAFile) {
         Request.DownloadLink = c.Link;
         if (c.Warning.empty())
             Dialogs.SaveAnswers.push_back(std::nullopt); // cancel at the dialog
-        CreateUpdateTxt(Request, Dialogs, Window);
+        Window.Record(CreateUpdateTxt(Request, Dialogs));
         EXPECT_EQ(Window.Focused, c.Focused);
         ASSERT_EQ(Dialogs.Requests.size(), 1u);
         if (c.Warning.empty()) {
@@ -204,7 +211,7 @@ TEST_F(CreateUpdateTxtTest, CancelWritesNothing) {
     const std::string old = Dir.write("update.txt", "old content\r\n");
     Request.SupportOldVer = true;
     Dialogs.SaveAnswers.push_back(std::nullopt);
-    CreateUpdateTxt(Request, Dialogs, Window);
+    Window.Record(CreateUpdateTxt(Request, Dialogs));
     EXPECT_TRUE(Dialogs.Messages().empty());
     EXPECT_EQ(test::ReadBytes(old), "old content\r\n");
     EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
@@ -251,7 +258,7 @@ TEST_F(CreateUpdateTxtTest, FailedLegacyRewriteRaisesAndKeepsTheIniPart) {
     {
         FileSizeLimit limit(kWorkedIni.size() + 8); // room for the INI part only
         try {
-            CreateUpdateTxt(Request, Dialogs, Window);
+            Window.Record(CreateUpdateTxt(Request, Dialogs));
             ADD_FAILURE() << "no error raised";
         } catch (const Exception& e) {
             EXPECT_TRUE(Utf16ToUtf8(e.message()).starts_with("Cannot create file \"" + path))
@@ -283,7 +290,7 @@ TEST_F(CreateUpdateTxtTest, UnreadableUndeletableFileRaisesTheLoadError) {
     ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
     Dialogs.SaveAnswers.push_back(U16(path));
     try {
-        CreateUpdateTxt(Request, Dialogs, Window);
+        Window.Record(CreateUpdateTxt(Request, Dialogs));
         ADD_FAILURE() << "no error raised";
     } catch (const Exception& e) {
         EXPECT_TRUE(Utf16ToUtf8(e.message()).starts_with("Cannot open file \"" + path + "\". "))
@@ -383,7 +390,7 @@ TEST_F(CreateUpdateTxtTest, NameTheFileSystemCannotTakeTouchesNoOtherFile) {
     for (const std::u16string& name : names) {
         Dialogs.Requests.clear();
         Dialogs.SaveAnswers.push_back(name);
-        CreateUpdateTxt(Request, Dialogs, Window);
+        Window.Record(CreateUpdateTxt(Request, Dialogs));
         ExpectOnlyMessage(u"Unable to save the file:\r\n" + name, MessageIcon::Warning);
     }
     EXPECT_EQ(test::ReadBytes(victim), "keep\r\n");

@@ -32,7 +32,7 @@ TEST(UpdaterIniChecks, MainExecutableNeedsBothFileAndFolder) {
         if (!c.Proceed) {
             EXPECT_EQ(v.Warnings,
                       (std::vector<UpdaterIniWarning>{
-                          {std::u16string(kSpecifyMainExeMessage), UpdaterIniControl::Edit3}}));
+                          {std::u16string(kSpecifyMainExeMessage), SettingField::MainExe}}));
         }
     }
 }
@@ -45,7 +45,7 @@ TEST(UpdaterIniChecks, OtherMethodsIgnoreTheExecutableButNeedAFolder) {
         UpdaterIniVerdict v = CheckUpdaterIniInput(s, u"x", u"", {true, true});
         EXPECT_FALSE(v.Proceed) << method;
         ASSERT_EQ(v.Warnings.size(), 1u);
-        EXPECT_EQ(v.Warnings[0].Focus, UpdaterIniControl::Edit3);
+        EXPECT_EQ(v.Warnings[0].Focus, SettingField::MainExe);
     }
 }
 

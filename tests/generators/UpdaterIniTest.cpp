@@ -23,16 +23,25 @@ using test::TempDir;
 
 constexpr char16_t kCaption[] = u"Tarvel Updater Pro 5.2 - Configuration Tool";
 
-class RecordingWindow : public UpdaterIniWindow {
-  public:
-    std::vector<UpdaterIniControl> Focused;
+// What a front end is told to do after each run: focus moves, the
+// downloader tick and the product's folder.
+struct RecordingWindow {
+    std::vector<SettingField> Focused;
     int Ticks = 0;
     std::vector<std::u16string> Targets;
 
-    void FocusControl(UpdaterIniControl control) override { Focused.push_back(control); }
-    void TickUseDownloader() override { ++Ticks; }
-    void SetTargetFolder(const std::u16string& folder) override { Targets.push_back(folder); }
+    void Record(const UpdaterIniOutcome& outcome) {
+        Focused.insert(Focused.end(), outcome.Check.Focus.begin(), outcome.Check.Focus.end());
+        if (outcome.Check.TickDownloader)
+            ++Ticks;
+        if (outcome.Check.TargetFolder)
+            Targets.push_back(*outcome.Check.TargetFolder);
+    }
 };
+
+void CreateUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs, RecordingWindow& window) {
+    window.Record(tarvel::CreateUpdaterIni(request, dialogs));
+}
 
 struct Shown {
     std::u16string Caption;
@@ -157,25 +166,25 @@ struct CheckCase {
     const char* Name;
     std::function<void(UpdaterIniRequest&, const std::string& product)> Change;
     std::vector<std::u16string_view> Warnings; // in order, all with the warning icon
-    std::vector<UpdaterIniControl> Focus;
+    std::vector<SettingField> Focus;
     bool TargetSet;
     bool Written;
 };
 
 TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
     const std::u16string url = UpdateUrlMessage();
-    using C = UpdaterIniControl;
+    using C = SettingField;
     const CheckCase cases[] = {
         {"empty name",
          [](auto& r, auto&) { r.Settings.Name = u""; },
          {kEnterProductNameMessage},
-         {C::Edit1},
+         {C::Name},
          false,
          false},
         {"blanks-only name",
          [](auto& r, auto&) { r.Settings.Name = u" \t\r\n "; },
          {kEnterProductNameMessage},
-         {C::Edit1},
+         {C::Name},
          false,
          false},
         {"GUID missing",
@@ -184,7 +193,7 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
              r.VersionBoxText = u"";
          },
          {kEnterProductGuidMessage},
-         {C::Edit2},
+         {C::GUID},
          false,
          false},
         {"version missing",
@@ -193,31 +202,31 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
              r.VersionBoxText = u"";
          },
          {kEnterProductVersionMessage},
-         {C::Edit2},
+         {C::Version},
          false,
          false},
         {"main exe empty",
          [](auto& r, auto&) { r.Settings.MainExe = u""; },
          {kSpecifyMainExeMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          false},
         {"main exe missing",
          [](auto& r, auto& p) { r.Settings.MainExe = U16(p + "/Gone.exe"); },
          {kSpecifyMainExeMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          false},
         {"main exe folder missing",
          [](auto& r, auto& p) { r.Settings.MainExe = U16(p + "/gone/SampleEditor.exe"); },
          {kSpecifyMainExeMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          false},
         {"main exe is a folder",
          [](auto& r, auto& p) { r.Settings.MainExe = U16(p); },
          {kSpecifyMainExeMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          false},
         {"GUID method without a folder part",
@@ -226,7 +235,7 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
              r.Settings.MainExe = u"SampleEditor.exe";
          },
          {kSpecifyMainExeMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          false},
         {"version method without main exe",
@@ -235,13 +244,13 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
              r.Settings.MainExe = u"";
          },
          {kSpecifyMainExeMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          false},
         {"no version in the box",
          [](auto& r, auto&) { r.VersionBoxText = u""; },
          {kNoProductVersionMessage},
-         {C::Edit3},
+         {C::MainExe},
          true,
          true},
         {"no version and no URL",
@@ -250,19 +259,19 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
              r.Settings.UpdateURL = u"";
          },
          {kNoProductVersionMessage, url},
-         {C::Edit3, C::Edit6},
+         {C::MainExe, C::UpdateURL},
          true,
          false},
         {"URL empty",
          [](auto& r, auto&) { r.Settings.UpdateURL = u""; },
          {url},
-         {C::Edit6},
+         {C::UpdateURL},
          true,
          false},
         {"URL placeholder",
          [](auto& r, auto&) { r.Settings.UpdateURL = std::u16string(kDefaultUpdateUrl); },
          {url},
-         {C::Edit6},
+         {C::UpdateURL},
          true,
          false},
         {"URL placeholder in capitals",

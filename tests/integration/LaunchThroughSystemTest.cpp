@@ -130,7 +130,7 @@ TEST_F(LaunchThroughSystemTest, WindowsUpdaterIsTestedThroughWine) {
 
 TEST_F(LaunchThroughSystemTest, RefusedOpenAndMissingUpdaterIniStartNothing) {
     std::filesystem::remove(Dir.file("product/Updater.ini"));
-    EXPECT_TRUE(testUpdater(u"/Init").FocusMainExe);
+    EXPECT_EQ(testUpdater(u"/Init").Focus, SettingField::MainExe);
     OpenUpdateAddress(u"product/Updater.exe", kMainWindowCaption, Shell, Dialogs);
     EXPECT_FALSE(RecordAppears(Dir.file("product.rec")));
     EXPECT_FALSE(RecordAppears(Dir.file("open.rec")));

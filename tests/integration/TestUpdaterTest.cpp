@@ -42,7 +42,7 @@ TEST_F(TestUpdaterTest, PassesTheSwitchTextWholeOnlyWhenItHoldsASlash) {
         Shell.Calls.clear();
         const TestUpdaterResult result = run(Dir.file16("product/app.exe"), c.Switches);
         EXPECT_EQ(result.TargetFolder, Dir.file16("product"));
-        EXPECT_FALSE(result.FocusMainExe);
+        EXPECT_FALSE(result.Focus);
         const std::vector<ShellCall> expected{
             {ShellCall::Start, u"Updater.exe", c.Parameters, Dir.file16("product")}};
         EXPECT_EQ(Shell.Calls, expected) << Utf16ToUtf8(c.Switches);
@@ -64,7 +64,7 @@ TEST_F(TestUpdaterTest, MissingFolderWarnsAndFocusesTheMainExecutable) {
     for (const auto& c : cases) {
         const TestUpdaterResult result = run(c.MainExe, u"/Init");
         EXPECT_EQ(result.TargetFolder, c.TargetFolder);
-        EXPECT_TRUE(result.FocusMainExe);
+        EXPECT_EQ(result.Focus, SettingField::MainExe);
     }
     EXPECT_TRUE(Shell.Calls.empty());
     const auto messages = Dialogs.Messages();
@@ -87,7 +87,7 @@ TEST_F(TestUpdaterTest, MissingUpdaterFilesWarnAndStartNothing) {
         const std::u16string product = Dir.file16(std::string(folder) + "/app.exe");
         const TestUpdaterResult result = run(product, u"/S");
         EXPECT_EQ(result.TargetFolder, Dir.file16(folder));
-        EXPECT_TRUE(result.FocusMainExe) << folder;
+        EXPECT_EQ(result.Focus, SettingField::MainExe) << folder;
     }
     // A file in the root folder looks for the updater in the root.
     const TestUpdaterResult root = run(u"/app.exe", u"/S");

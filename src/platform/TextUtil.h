@@ -1,0 +1,29 @@
+// Small text rules that several layers share.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvel {
+
+// Spaces and control characters (every unit up to U+0020) gone at both ends.
+std::u16string_view Trim(std::u16string_view text);
+
+// The value of one hexadecimal digit, either case; -1 for anything else.
+int HexDigitValue(char16_t c);
+
+inline bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Every line break (CR LF, lone CR, lone LF) as CR LF.
+std::u16string WithCrLf(std::u16string_view text);
+
+// The first item equal to `text` without regard to case; -1 for none.
+int IndexIgnoringCase(const std::vector<std::u16string>& items, std::u16string_view text);
+
+} // namespace tarvel

@@ -1,0 +1,123 @@
+#include "store/ProjectFile.h"
+
+#include "core/IniFiles.h"
+#include "core/TextFiles.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "store/SettingKeys.h"
+
+namespace tarvel {
+
+namespace {
+
+void readKey(const TMemIniFile& ini, const SettingKey& key, TProductSettings& settings) {
+    std::visit(
+        [&](auto member) {
+            using Value = std::remove_reference_t<decltype(settings.*member)>;
+            if constexpr (std::is_same_v<Value, std::u16string>)
+                settings.*member = ini.ReadString(kProjectSection, key.Key, key.TextDefault);
+            else if constexpr (std::is_same_v<Value, bool>)
+                settings.*member = ini.ReadBool(kProjectSection, key.Key, key.Default != 0);
+            else
+                settings.*member = ini.ReadInteger(kProjectSection, key.Key, key.Default);
+        },
+        MemberOf(key.Field));
+}
+
+void writeKey(TMemIniFile& ini, const SettingKey& key, const TProductSettings& settings) {
+    std::visit(
+        [&](auto member) {
+            using Value = std::remove_cvref_t<decltype(settings.*member)>;
+            if constexpr (std::is_same_v<Value, std::u16string>)
+                ini.WriteString(kProjectSection, key.Key, settings.*member);
+            else if constexpr (std::is_same_v<Value, bool>)
+                ini.WriteBool(kProjectSection, key.Key, settings.*member);
+            else
+                ini.WriteInteger(kProjectSection, key.Key, settings.*member);
+        },
+        MemberOf(key.Field));
+}
+
+} // namespace
+
+std::u16string ProductNameProblem(std::u16string_view name) {
+    if (name.find_first_of(u"/\\") != std::u16string_view::npos)
+        return u"The product name \"" + std::u16string(name) +
+               u"\" cannot be used: it must not contain \"/\" or \"\\\", because the project "
+               u"file would then lie outside the project folder.";
+    if (name == u"." || name == u"..")
+        return u"The product name \"" + std::u16string(name) +
+               u"\" cannot be used: \".\" and \"..\" name folders, not projects.";
+    return {};
+}
+
+std::u16string ProjectFilePath(std::u16string_view projectFolder, std::u16string_view name) {
+    return JoinPath(projectFolder, std::u16string(name) + u".ini");
+}
+
+std::u16string CompanionPath(std::u16string_view projectFile) {
+    return std::u16string(projectFile.substr(0, projectFile.size() - 4)) + u".txt";
+}
+
+TProductSettings ReadProjectFile(std::u16string_view path) {
+    const TMemIniFile ini(std::u16string(path), TextEncoding::Utf8);
+    TProductSettings settings;
+    settings.Changes.clear();
+    for (const SettingKey& key : ProjectKeys())
+        readKey(ini, key, settings);
+    // Older versions kept the URL parameters under another key.
+    settings.URLParameters =
+        ini.ReadString(kProjectSection, KeyOf(SettingField::URLParameters),
+                       ini.ReadString(kProjectSection, kOlderUrlParametersKey, u""));
+    return settings;
+}
+
+void WriteProjectFile(std::u16string_view path, const TProductSettings& settings) {
+    TMemIniFile ini = TMemIniFile::FromBytes(std::u16string(path), {}, TextEncoding::Utf8);
+    const std::span<const SettingKey> keys = ProjectKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const SettingField field = keys[i].Field;
+        if (field == SettingField::GUID || field == SettingField::Version) {
+            const bool knownSource =
+                settings.Method >= kMethodRegistryGuid && settings.Method <= kMethodUpdaterIni;
+            if (!knownSource)
+                continue;
+            // The Updater.ini source writes its own value first.
+            const bool swap = settings.Method == kMethodUpdaterIni;
+            writeKey(ini, swap ? keys[i + (field == SettingField::GUID ? 1 : -1)] : keys[i],
+                     settings);
+            continue;
+        }
+        writeKey(ini, keys[i], settings);
+    }
+    ini.UpdateFile();
+}
+
+std::optional<CompanionText> ReadCompanion(std::u16string_view projectFile, TextEncoding current) {
+    const std::u16string path = CompanionPath(projectFile);
+    if (!FileExists(path))
+        return std::nullopt;
+    CompanionText companion;
+    companion.Encoding = current;
+    try {
+        companion.Text = LoadWhatsNewText(path, companion.Encoding);
+    } catch (const Exception& e) {
+        companion.Problem =
+            u"The What's New text could not be loaded from \"" + path + u"\".\r\r" + e.message();
+    }
+    return companion;
+}
+
+void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
+                    TextEncoding encoding) {
+    const std::u16string path = CompanionPath(projectFile);
+    if (!text.empty()) {
+        SaveWhatsNewText(path, text, encoding);
+        return;
+    }
+    if (FileExists(path) && !DeleteFile(path))
+        throw Exception(u"Cannot delete file \"" + path + u"\"");
+}
+
+} // namespace tarvel
