@@ -12,27 +12,9 @@ constexpr unsigned kAllSides = AnchorLeft | AnchorTop | AnchorRight | AnchorBott
 constexpr unsigned kLeftBottom = AnchorLeft | AnchorBottom;
 constexpr unsigned kTopRight = AnchorTop | AnchorRight;
 
-constexpr std::u16string_view kMethodItems[] = {
-    u"Registry (by using Product GUID)",
-    u"Main Executable File",
-    u"Updater.ini",
-};
 constexpr std::u16string_view kSwitchItems[] = {
     u"", u"/A", u"/S", u"/X", u"/F", u"/O", u"/Init", u"/Remove",
 };
-constexpr std::u16string_view kFrequencyItems[] = {
-    u"on Windows Startup",
-    u"Every Day",
-    u"Every Week",
-    u"Every Month",
-};
-constexpr std::u16string_view kSmartMethodItems[] = {
-    u"1. Prompt to turn off notification for current version",
-    u"2. Prompt to open Options dialog",
-    u"3. Prompt #1 and #2",
-    u"4. Automatically turn off notification for current version",
-};
-
 using F = TForm1;
 constexpr QGroupBox* TForm1::*kWindow = nullptr;
 

@@ -5,7 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/FormControls.h"
 #include "app/FormPlacement.h"
-#include "app/LanguageList.h"
+#include "generators/LanguageList.h"
 #include "app/TLinkLabel.h"
 #include "app/TStatusBar.h"
 #include "app/WindowFont.h"

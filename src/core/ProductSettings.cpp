@@ -1,5 +1,9 @@
 #include "core/ProductSettings.h"
 
+#include "platform/TextUtil.h"
+
+#include <iterator>
+
 namespace tarvel {
 
 namespace {
@@ -93,6 +97,23 @@ SettingMember MemberOf(SettingField field) {
 
 std::span<const SettingField> AllSettingFields() {
     return kAllFields;
+}
+
+namespace {
+
+int32_t listed(int32_t index, size_t count) {
+    return index >= 0 && static_cast<size_t>(index) < count ? index : -1;
+}
+
+} // namespace
+
+TProductSettings AsListed(TProductSettings settings, const std::vector<std::u16string>& languages) {
+    settings.Method = listed(settings.Method, std::size(kMethodItems));
+    settings.UpdateFrequency = listed(settings.UpdateFrequency, std::size(kFrequencyItems));
+    settings.SmartMethod = listed(settings.SmartMethod, std::size(kSmartMethodItems));
+    const int language = IndexIgnoringCase(languages, settings.Language);
+    settings.Language = language < 0 ? std::u16string() : languages[static_cast<size_t>(language)];
+    return settings;
 }
 
 } // namespace tarvel

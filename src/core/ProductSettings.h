@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tarvel {
 
@@ -24,6 +25,25 @@ enum ReadMethod : int32_t {
     kMethodRegistryGuid = 0,
     kMethodMainExecutable = 1,
     kMethodUpdaterIni = 2,
+};
+
+// The choices of the three lists, by index.
+inline constexpr std::u16string_view kMethodItems[] = {
+    u"Registry (by using Product GUID)",
+    u"Main Executable File",
+    u"Updater.ini",
+};
+inline constexpr std::u16string_view kFrequencyItems[] = {
+    u"on Windows Startup",
+    u"Every Day",
+    u"Every Week",
+    u"Every Month",
+};
+inline constexpr std::u16string_view kSmartMethodItems[] = {
+    u"1. Prompt to turn off notification for current version",
+    u"2. Prompt to open Options dialog",
+    u"3. Prompt #1 and #2",
+    u"4. Automatically turn off notification for current version",
 };
 
 struct TProductSettings {
@@ -92,5 +112,11 @@ SettingMember MemberOf(SettingField field);
 
 // Every field, in declaration order.
 std::span<const SettingField> AllSettingFields();
+
+// The settings as the window would show them, so that saving them writes
+// what saving from the window writes: an index its list does not have
+// selects nothing (-1), and the language takes the spelling of the listed
+// language equal to it without regard to case, or is empty when none is.
+TProductSettings AsListed(TProductSettings settings, const std::vector<std::u16string>& languages);
 
 } // namespace tarvel

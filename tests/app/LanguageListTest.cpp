@@ -1,7 +1,7 @@
 // The language list filled at start-up from the tool's Languages folder.
 #include "FormFixture.h"
 
-#include "app/LanguageList.h"
+#include "generators/LanguageList.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
-#include "app/LanguageList.h"
+#include "generators/LanguageList.h"
 
-#include "platform/CharUpper.h"
 #include "platform/FileSystem.h"
+#include "platform/TextUtil.h"
 
 namespace tarvel {
 
@@ -17,10 +17,7 @@ std::vector<std::u16string> ListLanguages(std::u16string_view appFolder) {
 }
 
 int IndexOfEnglish(const std::vector<std::u16string>& languages) {
-    for (size_t i = 0; i < languages.size(); ++i)
-        if (SameTextIgnoringCase(languages[i], u"English"))
-            return static_cast<int>(i);
-    return -1;
+    return IndexIgnoringCase(languages, u"English");
 }
 
 } // namespace tarvel

@@ -1,0 +1,287 @@
+#include "store/Projects.h"
+
+#include "core/Captions.h"
+#include "platform/Error.h"
+#include "platform/Unicode.h"
+#include "store/ProjectFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace tarvel {
+namespace {
+
+using test::PathExists;
+using test::ReadBytes;
+using test::ScriptedDialogs;
+using test::TempDir;
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+class ProjectsTest : public ::testing::Test {
+  protected:
+    TempDir Base;
+    std::string FolderPath = Base.file("App");
+    std::u16string Folder = U16(FolderPath);
+    ScriptedDialogs Dialogs;
+
+    void SetUp() override { ASSERT_EQ(::mkdir(FolderPath.c_str(), 0755), 0); }
+    void TearDown() override { ::chmod(FolderPath.c_str(), 0755); }
+
+    std::string path(std::string_view name) const { return FolderPath + "/" + std::string(name); }
+    void writeProject(std::string_view name, std::string_view body) const {
+        Base.write("App/" + std::string(name), std::string(kMark) + std::string(body));
+    }
+    std::string projectText(std::string_view name) const {
+        return ReadBytes(path(name)).substr(kMark.size());
+    }
+    static TProductSettings named(std::u16string name) {
+        TProductSettings s;
+        s.Name = std::move(name);
+        return s;
+    }
+    SaveOutcome save(const TProductSettings& s, TextEncoding encoding = TextEncoding::Ansi) {
+        return SaveProject(Folder, s, encoding, Dialogs);
+    }
+};
+
+TEST_F(ProjectsTest, ListSelectsTheProductWithoutRegardToCase) {
+    writeProject("Tool.ini", "[Info]\r\n");
+    writeProject("Other.INI", "[Info]\r\n");
+    Base.write("App/notes.txt", "");
+    ProjectList list = ListProjects(Folder, u"tool");
+    std::vector<std::u16string> sorted = list.Names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::u16string>{u"Other", u"Tool"}));
+    ASSERT_GE(list.Selected, 0);
+    EXPECT_EQ(list.Names[size_t(list.Selected)], u"Tool");
+
+    EXPECT_EQ(ListProjects(Folder, u"Nope").Selected, -1);
+    EXPECT_EQ(ListProjects(Folder, u"").Selected, -1);
+    EXPECT_TRUE(ListProjects(Folder + u"/missing", u"Tool").Names.empty());
+}
+
+TEST_F(ProjectsTest, SavedProjectLoadsBackWithItsCompanion) {
+    TProductSettings s = named(u"Tool");
+    s.NewVersion = u"2.0";
+    s.Changes = u"Fixed\r\nAdded";
+    ASSERT_EQ(save(s, TextEncoding::Utf8).Result, SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(path("Tool.txt")), std::string(kMark) + "Fixed\r\nAdded");
+
+    std::optional<LoadedProject> loaded = LoadProject(Folder, u"Tool", TextEncoding::Ansi, Dialogs);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Settings.NewVersion, u"2.0");
+    EXPECT_EQ(loaded->Settings.Changes, u"Fixed\r\nAdded");
+    EXPECT_EQ(loaded->WhatsNewEncoding, TextEncoding::Utf8);
+    EXPECT_TRUE(Dialogs.Requests.empty());
+
+    // Without a companion the encoding in use carries over.
+    s.Changes.clear();
+    save(s);
+    loaded = LoadProject(Folder, u"Tool", TextEncoding::Utf16LE, Dialogs);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Settings.Changes, u"");
+    EXPECT_EQ(loaded->WhatsNewEncoding, TextEncoding::Utf16LE);
+}
+
+TEST_F(ProjectsTest, NamesAreUsedUntrimmedAndWithDots) {
+    for (std::u16string name : {u"My.ini Tool", u" Tool "}) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        TProductSettings s = named(name);
+        s.Changes = u"notes";
+        ASSERT_EQ(save(s).Result, SaveResult::Saved);
+        const std::string file = Utf16ToUtf8(name);
+        EXPECT_NE(projectText(file + ".ini").find("Name=" + file + "\r\n"), std::string::npos);
+        EXPECT_EQ(ReadBytes(path(file + ".txt")), "notes");
+        ProjectList list = ListProjects(Folder, name);
+        ASSERT_GE(list.Selected, 0);
+        EXPECT_EQ(list.Names[size_t(list.Selected)], name);
+
+        Dialogs.Answers.push_back(MessageAnswer::Yes);
+        EXPECT_TRUE(RemoveProject(Folder, name, Dialogs));
+        EXPECT_FALSE(PathExists(path(file + ".ini")));
+        EXPECT_FALSE(PathExists(path(file + ".txt")));
+    }
+}
+
+TEST_F(ProjectsTest, BlankNameSavesNothingAndSaysNothing) {
+    for (std::u16string name : {u"", u"   ", u"\t "}) {
+        const SaveOutcome outcome = save(named(name));
+        EXPECT_EQ(outcome.Result, SaveResult::NoName);
+        EXPECT_TRUE(outcome.GoOn()) << "nothing to keep: switching and closing go on";
+    }
+    EXPECT_TRUE(Dialogs.Requests.empty());
+    EXPECT_FALSE(PathExists(path(".ini")));
+    EXPECT_FALSE(PathExists(path("   .ini")));
+}
+
+TEST_F(ProjectsTest, NameThatWouldLeaveTheFolderIsRefused) {
+    for (std::u16string name : {u"../Escape", u"sub/dir", u"back\\slash", u".", u".."}) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        Dialogs.Requests.clear();
+        TProductSettings s = named(name);
+        s.Changes = u"text";
+        const SaveOutcome outcome = save(s);
+        EXPECT_EQ(outcome.Result, SaveResult::Refused);
+        EXPECT_FALSE(outcome.GoOn());
+        EXPECT_EQ(outcome.Focus, SettingField::Name);
+        std::vector<MessageRequest> messages = Dialogs.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Icon, MessageIcon::Warning);
+        EXPECT_EQ(messages[0].Caption, kMainWindowCaption);
+        EXPECT_NE(messages[0].Text.find(u"\"" + name + u"\" cannot be used"), std::u16string::npos);
+    }
+    EXPECT_TRUE(ListProjects(Folder, u"").Names.empty());
+    EXPECT_FALSE(PathExists(Base.file("Escape.ini")));
+    EXPECT_FALSE(PathExists(Base.file("Escape.txt")));
+}
+
+TEST_F(ProjectsTest, ProjectFolderThatCannotBeMadeIsReported) {
+    const std::u16string missing = Folder + u"/Sub";
+    ASSERT_EQ(::chmod(FolderPath.c_str(), 0555), 0);
+    const SaveOutcome refused = SaveProject(missing, named(u"Tool"), TextEncoding::Ansi, Dialogs);
+    ::chmod(FolderPath.c_str(), 0755);
+    EXPECT_EQ(refused.Result, SaveResult::Refused);
+    EXPECT_FALSE(refused.Focus);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text, u"Cannot create folder: " + missing);
+    EXPECT_EQ(Dialogs.Messages()[0].Caption, kApplicationTitle);
+
+    EXPECT_EQ(SaveProject(missing, named(u"Tool"), TextEncoding::Ansi, Dialogs).Result,
+              SaveResult::Saved);
+    EXPECT_TRUE(PathExists(Utf16ToUtf8(missing) + "/Tool.ini")) << "one missing level is made";
+}
+
+TEST_F(ProjectsTest, FailedWritesRaiseAndKeepTheOldFile) {
+    writeProject("Locked.ini", "[Info]\r\nName=Locked\r\n");
+    ASSERT_EQ(::chmod(path("Locked.ini").c_str(), 0444), 0);
+    EXPECT_THROW(save(named(u"Locked")), Exception);
+    EXPECT_EQ(projectText("Locked.ini"), "[Info]\r\nName=Locked\r\n");
+
+    // Only the companion fails: the project file is already written.
+    ASSERT_EQ(::mkdir(path("Tool.txt").c_str(), 0755), 0);
+    TProductSettings s = named(u"Tool");
+    s.Changes = u"notes";
+    EXPECT_THROW(save(s), Exception);
+    EXPECT_TRUE(PathExists(path("Tool.ini")));
+}
+
+TEST_F(ProjectsTest, NameKeyDecidesWhereTheNextSaveGoes) {
+    writeProject("A.ini", "[Info]\r\nName=B\r\n");
+    std::optional<LoadedProject> loaded = LoadProject(Folder, u"A", TextEncoding::Ansi, Dialogs);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Settings.Name, u"B");
+    save(loaded->Settings);
+    EXPECT_TRUE(PathExists(path("A.ini")));
+    EXPECT_TRUE(PathExists(path("B.ini")));
+}
+
+TEST_F(ProjectsTest, FolderNamedLikeAProjectIsListedButNotFound) {
+    ASSERT_EQ(::mkdir(path("x.ini").c_str(), 0755), 0);
+    EXPECT_EQ(ListProjects(Folder, u"").Names, std::vector<std::u16string>{u"x"});
+    EXPECT_FALSE(LoadProject(Folder, u"x", TextEncoding::Ansi, Dialogs));
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Caption, kApplicationTitle);
+    EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::None);
+    EXPECT_EQ(Dialogs.Messages()[0].Text, u"File not found: " + Folder + u"/x.ini");
+
+    EXPECT_FALSE(LoadProject(Folder, u"", TextEncoding::Ansi, Dialogs));
+    EXPECT_EQ(Dialogs.Messages().size(), 1u) << "no name, nothing said";
+}
+
+TEST_F(ProjectsTest, UnreadableCompanionIsHandedBackNotShown) {
+    writeProject("Tool.ini", "[Info]\r\nName=Tool\r\nNewVersion=3\r\n");
+    Base.write("App/Tool.txt", "secret");
+    ASSERT_EQ(::chmod(path("Tool.txt").c_str(), 0), 0);
+    std::optional<LoadedProject> loaded = LoadProject(Folder, u"Tool", TextEncoding::Ansi, Dialogs);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Settings.NewVersion, u"3");
+    EXPECT_EQ(loaded->Settings.Changes, u"");
+    EXPECT_NE(loaded->CompanionProblem.find(Folder + u"/Tool.txt"), std::u16string::npos);
+    EXPECT_TRUE(Dialogs.Requests.empty()) << "told once the project is shown";
+}
+
+TEST_F(ProjectsTest, RemoveAsksThenDeletesBothFiles) {
+    writeProject("Tool.ini", "[Info]\r\n");
+    Base.write("App/Tool.txt", "x");
+
+    Dialogs.Answers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(RemoveProject(Folder, u"Tool", Dialogs));
+    EXPECT_TRUE(PathExists(path("Tool.ini")));
+
+    Dialogs.Answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(RemoveProject(Folder, u"Tool", Dialogs));
+    EXPECT_FALSE(PathExists(path("Tool.ini")));
+    EXPECT_FALSE(PathExists(path("Tool.txt")));
+
+    std::vector<MessageRequest> messages = Dialogs.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    const std::u16string question =
+        u"Remove settings for \"Tool\"?\r\rFile: " + Folder + u"/Tool.ini";
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(messages[i].Text, question);
+        EXPECT_EQ(messages[i].Caption, kMainWindowCaption);
+        EXPECT_EQ(messages[i].Icon, MessageIcon::Question);
+        EXPECT_EQ(messages[i].Buttons, MessageButtons::YesNo);
+    }
+    EXPECT_EQ(messages[2].Text, u"Done");
+    EXPECT_EQ(messages[2].Caption, kApplicationTitle);
+}
+
+TEST_F(ProjectsTest, RemoveOfAFileThatCannotGoKeepsItsCompanionAndSaysSo) {
+    writeProject("Tool.ini", "[Info]\r\n");
+    Base.write("App/Tool.txt", "notes");
+    ASSERT_EQ(::chmod(path("Tool.ini").c_str(), 0444), 0);
+    Dialogs.Answers.push_back(MessageAnswer::Yes);
+    EXPECT_FALSE(RemoveProject(Folder, u"Tool", Dialogs));
+    EXPECT_TRUE(PathExists(path("Tool.ini")));
+    EXPECT_EQ(ReadBytes(path("Tool.txt")), "notes");
+    std::vector<MessageRequest> messages = Dialogs.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].Icon, MessageIcon::Warning);
+    EXPECT_NE(messages[1].Text.find(u"\"Tool\" could not be removed"), std::u16string::npos);
+    EXPECT_NE(messages[1].Text.find(Folder + u"/Tool.ini"), std::u16string::npos);
+}
+
+TEST_F(ProjectsTest, RemoveWithoutNameOrFile) {
+    EXPECT_FALSE(RemoveProject(Folder, u" ", Dialogs));
+    EXPECT_TRUE(Dialogs.Requests.empty());
+    EXPECT_FALSE(RemoveProject(Folder, u"Gone", Dialogs));
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text, u"File not found: " + Folder + u"/Gone.ini");
+}
+
+TEST_F(ProjectsTest, QuestionsForNewAndForLeavingAProduct) {
+    Dialogs.InputAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(AskNewProjectName(Dialogs));
+    Dialogs.InputAnswers.push_back(u" Tool");
+    EXPECT_EQ(AskNewProjectName(Dialogs), u" Tool");
+    const auto& input = std::get<InputRequest>(Dialogs.Requests[0]);
+    EXPECT_EQ(input.Caption, u"Tarvel Updater");
+    EXPECT_EQ(input.Prompt, u"Enter Product Name:");
+    EXPECT_EQ(input.Initial, u"");
+
+    Dialogs.Answers = {MessageAnswer::No, MessageAnswer::Yes};
+    EXPECT_FALSE(AskSaveChanges(Dialogs, u"A"));
+    EXPECT_TRUE(AskSaveChanges(Dialogs, u"A"));
+    const MessageRequest question = Dialogs.Messages().back();
+    EXPECT_EQ(question.Text, u"Save changes for \"A\"?");
+    EXPECT_EQ(question.Caption, kMainWindowCaption);
+    EXPECT_EQ(question.Buttons, MessageButtons::YesNo);
+}
+
+TEST_F(ProjectsTest, OpenProjectFolderOnlyWhenItExists) {
+    std::vector<std::u16string> opened;
+    auto open = [&](const std::u16string& folder) { opened.push_back(folder); };
+    OpenProjectFolder(Folder, open);
+    OpenProjectFolder(Folder + u"/missing", open);
+    EXPECT_EQ(opened, std::vector<std::u16string>{Folder});
+}
+
+} // namespace
+} // namespace tarvel
