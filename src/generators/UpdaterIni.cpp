@@ -47,21 +47,36 @@ UpdaterIniCheck CheckUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialo
     return check;
 }
 
-UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
-                                const std::u16string& targetFolder, Dialogs& dialogs) {
-    TProductSettings settings = request.Settings;
+namespace {
+
+TProductSettings withImpliedDownloader(TProductSettings settings) {
     if (DownloaderImplied(settings))
         settings.CheckUseDownloader = true;
+    return settings;
+}
 
+} // namespace
+
+TMemIniFile UpdaterIniDocument(const UpdaterIniRequest& request, const std::u16string& targetFolder,
+                               Dialogs& dialogs, bool& languageMissing) {
+    const std::u16string iniPath = TargetFile(targetFolder, u"Updater.ini");
+    TMemIniFile ini(iniPath, TextEncoding::Utf8);
+    WriteGeneralSection(ini, withImpliedDownloader(request.Settings), request.VersionBoxText);
+    languageMissing = !addLanguageStrings(request, ini, dialogs);
+    return ini;
+}
+
+UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
+                                const std::u16string& targetFolder, Dialogs& dialogs) {
+    const TProductSettings settings = withImpliedDownloader(request.Settings);
     UpdaterIniWrite result;
     result.IniPath = TargetFile(targetFolder, u"Updater.ini");
     // A file that cannot be deleted is the starting point of the new one.
     if (FileExists(result.IniPath))
         DeleteFile(result.IniPath);
 
-    TMemIniFile ini(result.IniPath, TextEncoding::Utf8);
-    WriteGeneralSection(ini, settings, request.VersionBoxText);
-    result.LanguageFileMissing = !addLanguageStrings(request, ini, dialogs);
+    TMemIniFile ini =
+        UpdaterIniDocument(request, targetFolder, dialogs, result.LanguageFileMissing);
     const std::u16string& caption = request.WindowCaption;
     try {
         ini.UpdateFile();

@@ -5,6 +5,7 @@
 // anything is written: CheckUpdaterIni, then WriteUpdaterIni.
 #pragma once
 
+#include "core/IniFiles.h"
 #include "core/ProductSettings.h"
 #include "generators/UpdaterIniChecks.h"
 #include "platform/Dialogs.h"
@@ -50,6 +51,13 @@ struct UpdaterIniWrite {
     bool LanguageFileMissing = false;
     bool DownloaderCopyFailed = false;
 };
+
+// The document Updater.ini would hold in `targetFolder`, the implied rules
+// applied; the plain message "Error: Language file not found." is shown,
+// and `languageMissing` set, when there are no language strings to add.
+// Errors reading the language file are raised.
+TMemIniFile UpdaterIniDocument(const UpdaterIniRequest& request, const std::u16string& targetFolder,
+                               Dialogs& dialogs, bool& languageMissing);
 
 // Writes Updater.ini into `targetFolder`, copies Updater.exe (and
 // Downloader.exe when used, the implied rules applied) and reports the

@@ -73,7 +73,9 @@ TProductSettings ReadProjectFile(std::u16string_view path) {
     return settings;
 }
 
-void WriteProjectFile(std::u16string_view path, const TProductSettings& settings) {
+namespace {
+
+TMemIniFile projectDocument(std::u16string_view path, const TProductSettings& settings) {
     TMemIniFile ini = TMemIniFile::FromBytes(std::u16string(path), {}, TextEncoding::Utf8);
     const std::span<const SettingKey> keys = ProjectKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -91,7 +93,17 @@ void WriteProjectFile(std::u16string_view path, const TProductSettings& settings
         }
         writeKey(ini, keys[i], settings);
     }
-    ini.UpdateFile();
+    return ini;
+}
+
+} // namespace
+
+std::string ProjectFileBytes(const TProductSettings& settings) {
+    return projectDocument(u"", settings).Serialize();
+}
+
+void WriteProjectFile(std::u16string_view path, const TProductSettings& settings) {
+    projectDocument(path, settings).UpdateFile();
 }
 
 std::optional<CompanionText> ReadCompanion(std::u16string_view projectFile, TextEncoding current) {
@@ -107,6 +119,14 @@ std::optional<CompanionText> ReadCompanion(std::u16string_view projectFile, Text
             u"The What's New text could not be loaded from \"" + path + u"\".\r\r" + e.message();
     }
     return companion;
+}
+
+std::optional<std::string> CompanionBytes(std::u16string_view text, TextEncoding encoding) {
+    if (text.empty())
+        return std::nullopt;
+    std::string bytes(EncodingPreamble(encoding));
+    bytes += EncodeText(text, encoding);
+    return bytes;
 }
 
 void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,

@@ -33,6 +33,9 @@ TProductSettings ReadProjectFile(std::u16string_view path);
 // Version first under the Updater.ini source, neither without a source.
 void WriteProjectFile(std::u16string_view path, const TProductSettings& settings);
 
+// The bytes WriteProjectFile writes.
+std::string ProjectFileBytes(const TProductSettings& settings);
+
 struct CompanionText {
     std::u16string Text; // every line break CR LF
     // The encoding found by its mark, kept also when the text then fails to
@@ -48,6 +51,9 @@ std::optional<CompanionText> ReadCompanion(std::u16string_view projectFile, Text
 // Writes the text (unchanged, after the encoding's mark) to the companion,
 // or deletes the companion when the text is empty, so that an old text does
 // not come back at the next load. Raises when either fails.
+// The bytes WriteCompanion writes; nothing when it deletes the companion.
+std::optional<std::string> CompanionBytes(std::u16string_view text, TextEncoding encoding);
+
 void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
                     TextEncoding encoding);
 

@@ -1,0 +1,42 @@
+// The Dialogs of the command line: messages go to the console, questions are
+// never asked, and the save dialog is answered by the -o option.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace tarvel::cli {
+
+class ConsoleDialogs : public Dialogs {
+  public:
+    ConsoleDialogs(std::ostream& out, std::ostream& err) : Out(out), Err(err) {}
+
+    // Information goes to standard output, everything else to standard
+    // error; "warning: " and "error: " mark the level. Yes/No questions are
+    // a fault of the program, not of the user: they raise.
+    MessageAnswer ShowMessage(const MessageRequest& request) override;
+    std::optional<std::u16string> OpenFile(const OpenFileRequest& request) override;
+    // The file named on the command line.
+    std::optional<std::u16string> SaveFile(const SaveFileRequest& request) override;
+    std::optional<std::u16string> InputLine(const InputRequest& request) override;
+
+    std::optional<std::u16string> SaveAnswer;
+    // Information is not shown (a dry run reports through its output).
+    bool Quiet = false;
+
+    int Warnings = 0;
+    int Errors = 0;
+
+  private:
+    std::ostream& Out;
+    std::ostream& Err;
+};
+
+// A message's text for the console: its line breaks (CR LF, lone CR or LF)
+// as "\n", in UTF-8.
+std::string ConsoleText(std::u16string_view text);
+
+} // namespace tarvel::cli

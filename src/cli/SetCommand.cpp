@@ -1,0 +1,169 @@
+// `set KEY=VALUE ...`: changes settings and saves the project as the
+// window's Save does.
+#include "cli/Commands.h"
+
+#include "cli/ConsoleDialogs.h"
+#include "cli/Preview.h"
+#include "cli/Project.h"
+#include "cli/Tarvel.h"
+#include "core/ProductVersion.h"
+#include "core/TextFiles.h"
+#include "generators/LanguageList.h"
+#include "platform/Error.h"
+#include "platform/TextUtil.h"
+#include "platform/Unicode.h"
+#include "store/ProjectFile.h"
+#include "store/Projects.h"
+#include "store/SettingKeys.h"
+
+#include <iterator>
+#include <ostream>
+
+namespace tarvel::cli {
+
+namespace {
+
+std::string validKeys() {
+    std::string keys;
+    for (const SettingKey& key : ProjectKeys())
+        keys += (keys.empty() ? "" : ", ") + Utf8(key.Key);
+    return keys;
+}
+
+size_t listSize(SettingField field) {
+    switch (field) {
+    case SettingField::Method:
+        return std::size(kMethodItems);
+    case SettingField::UpdateFrequency:
+        return std::size(kFrequencyItems);
+    default:
+        return std::size(kSmartMethodItems);
+    }
+}
+
+bool parseFlag(const std::string& value, bool& flag) {
+    for (const char* yes : {"1", "true", "yes", "on"})
+        if (value == yes)
+            return flag = true, true;
+    for (const char* no : {"0", "false", "no", "off"})
+        if (value == no)
+            return flag = false, true;
+    return false;
+}
+
+// Puts one KEY=VALUE into the settings; a wrong key or value is a usage
+// error that says what would be right.
+void assign(TProductSettings& settings, const std::string& assignment) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError("\"" + assignment + "\" is not KEY=VALUE");
+    const std::string name = assignment.substr(0, eq);
+    const std::string value = assignment.substr(eq + 1);
+    const SettingKey* key = FindProjectKey(U16(name));
+    if (!key)
+        throw UsageError("unknown key \"" + name + "\"; the keys are: " + validKeys());
+    const std::string keyName = Utf8(key->Key);
+    std::visit(
+        [&](auto member) {
+            using Value = std::remove_cvref_t<decltype(settings.*member)>;
+            if constexpr (std::is_same_v<Value, std::u16string>) {
+                settings.*member = U16(value);
+            } else if constexpr (std::is_same_v<Value, bool>) {
+                bool flag = false;
+                if (!parseFlag(value, flag))
+                    throw UsageError(keyName + " takes 1 or 0 (true or false), not \"" + value +
+                                     "\"");
+                settings.*member = flag;
+            } else {
+                const int count = static_cast<int>(listSize(key->Field));
+                char* end = nullptr;
+                const long index = std::strtol(value.c_str(), &end, 10);
+                if (value.empty() || *end != '\0' || index < -1 || index >= count)
+                    throw UsageError(keyName + " takes a number from -1 (none) to " +
+                                     std::to_string(count - 1) + ", not \"" + value + "\"");
+                settings.*member = static_cast<int32_t>(index);
+            }
+        },
+        MemberOf(key->Field));
+}
+
+// The What's New text from a file, read as the companion is: its mark says
+// the encoding, else the ANSI code page; every line break becomes CR LF.
+std::u16string changesFrom(const std::string& file) {
+    RequireRegularOrMissing(U16(file), "What's New file");
+    TextEncoding found = TextEncoding::Ansi;
+    try {
+        return LoadWhatsNewText(U16(file), found);
+    } catch (const Exception& e) {
+        throw CommandError(Utf8(e.message()), kExitFailure);
+    }
+}
+
+} // namespace
+
+int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const ProjectPlace place = ProjectPlaceOf(args);
+    const std::vector<std::string> assignments(args.Operands.begin() + (args.File ? 0 : 1),
+                                               args.Operands.end());
+    if (assignments.empty() && !args.ChangesFile && !args.VersionFromExe)
+        throw UsageError("set needs KEY=VALUE, --changes FILE or --version-from-exe");
+    Project project = LoadProjectOf(place);
+    TProductSettings& settings = project.Settings;
+    for (const std::string& assignment : assignments)
+        assign(settings, assignment);
+    if (args.ChangesFile)
+        settings.Changes = changesFrom(*args.ChangesFile);
+    if (args.VersionFromExe) {
+        const std::u16string version =
+            ReadProductVersion(settings.MainExe, settings.UpdaterParameters);
+        if (version.empty())
+            throw CommandError("MainExe: \"" + Utf8(settings.MainExe) +
+                                   "\" has no version information to take NewVersion from",
+                               kExitFailure);
+        settings.NewVersion = version;
+    }
+
+    const std::u16string toolFolder = ToolFolderOf(args);
+    const std::vector<std::u16string> languages = ListLanguages(toolFolder);
+    const bool languageGiven = [&] {
+        for (const std::string& assignment : assignments)
+            if (const SettingKey* key =
+                    FindProjectKey(U16(assignment.substr(0, assignment.find('=')))))
+                if (key->Field == SettingField::Language)
+                    return true;
+        return false;
+    }();
+    if (!languages.empty() && IndexIgnoringCase(languages, settings.Language) < 0 &&
+        languageGiven) {
+        std::string listed;
+        for (const std::u16string& language : languages)
+            listed += (listed.empty() ? "" : ", ") + Utf8(language);
+        throw CommandError("Language: \"" + Utf8(settings.Language) +
+                               "\" has no language file in \"" + Utf8(toolFolder) +
+                               "Languages\"; the languages are: " + listed,
+                           kExitFailure);
+    }
+    const TProductSettings saved = AsTheWindowShows(settings, toolFolder);
+    if (saved.Language != settings.Language)
+        err << "warning: Language: \"" << Utf8(settings.Language)
+            << "\" has no language file; it is saved empty, as the window would\n";
+
+    if (args.DryRun || args.Diff) {
+        const std::u16string file = ProjectFilePath(place.Folder, saved.Name);
+        std::vector<PlannedFile> files{{file, ProjectFileBytes(saved)}};
+        const std::optional<std::string> companion =
+            CompanionBytes(saved.Changes, project.WhatsNewEncoding);
+        if (companion || project.HasCompanion)
+            files.push_back({CompanionPath(file), companion});
+        Preview(args, out, files);
+        if (args.DryRun)
+            return kExitOk;
+    }
+    ConsoleDialogs dialogs(out, err);
+    const SaveOutcome outcome = SaveProject(place.Folder, saved, project.WhatsNewEncoding, dialogs);
+    if (outcome.Result == SaveResult::NoName)
+        throw CommandError("Name: the product name is empty, so nothing was saved", kExitFailure);
+    return outcome.Result == SaveResult::Saved ? kExitOk : kExitFailure;
+}
+
+} // namespace tarvel::cli

@@ -1,0 +1,88 @@
+// `update-txt -o FILE`: what Create "Update.txt" does, byte for byte, with
+// the What's New text broken into lines as the window's box breaks it.
+#include "cli/Commands.h"
+
+#include "cli/ConsoleDialogs.h"
+#include "cli/Preview.h"
+#include "cli/Project.h"
+#include "cli/Tarvel.h"
+#include "cli/WhatsNewLayout.h"
+#include "core/Captions.h"
+#include "generators/UpdateTxt.h"
+#include "platform/FileSystem.h"
+#include "platform/Unicode.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include <stdlib.h>
+
+namespace tarvel::cli {
+
+namespace {
+
+// A folder of its own, removed with what it holds.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvel-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw CommandError("cannot make a temporary folder", kExitFailure);
+        Path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    std::string Path;
+};
+
+UpdateTxtOutcome createAt(const UpdateTxtRequest& request, const std::u16string& file,
+                          ConsoleDialogs& dialogs) {
+    dialogs.SaveAnswer = file;
+    return CreateUpdateTxt(request, dialogs);
+}
+
+} // namespace
+
+int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.Operands.size() > (args.File ? 0u : 1u))
+        throw UsageError("update-txt takes one project");
+    if (!args.Output)
+        throw UsageError("update-txt needs -o FILE");
+    const std::u16string output = U16(
+        std::filesystem::absolute(std::filesystem::path(*args.Output)).lexically_normal().string());
+    if (DirectoryExists(output))
+        throw CommandError("-o \"" + *args.Output + "\" is a folder", kExitFailure);
+    RequireRegularOrMissing(output, "-o");
+
+    const Project project = LoadProjectOf(ProjectPlaceOf(args));
+    const TProductSettings& s = project.Settings;
+    UpdateTxtRequest request;
+    request.UpdateUrl = s.UpdateURL;
+    request.NewVersion = s.NewVersion;
+    request.DownloadLink = s.DownloadLink;
+    request.WhatsNewEmpty = s.Changes.empty();
+    request.WhatsNewLines = args.Wrap == "none" ? ParagraphLines(s.Changes) : BoxLines(s.Changes);
+    request.SupportOldVer = s.SupportOldVer;
+    request.WindowCaption = std::u16string(kMainWindowCaption);
+
+    ConsoleDialogs dialogs(out, err);
+    if (args.DryRun || args.Diff) {
+        // The generator itself writes a scratch copy, so the preview is
+        // what the real run writes.
+        ScratchFolder scratch;
+        dialogs.Quiet = true;
+        const std::u16string copy = U16(scratch.Path + "/update.txt");
+        if (!createAt(request, copy, dialogs).Saved)
+            return kExitFailure;
+        int error = 0;
+        Preview(args, out, {{output, ReadWholeFile(copy, error)}});
+        dialogs.Quiet = false;
+        if (args.DryRun)
+            return kExitOk;
+    }
+    return createAt(request, output, dialogs).Saved ? kExitOk : kExitFailure;
+}
+
+} // namespace tarvel::cli

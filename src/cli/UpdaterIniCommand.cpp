@@ -1,0 +1,86 @@
+// `updater-ini`: what Create "Updater.ini" does, with the same checks and
+// messages, from the project's settings.
+#include "cli/Commands.h"
+
+#include "cli/ConsoleDialogs.h"
+#include "cli/Preview.h"
+#include "cli/Project.h"
+#include "cli/Tarvel.h"
+#include "core/Captions.h"
+#include "generators/UpdaterIni.h"
+#include "generators/UpdaterIniDocument.h"
+#include "generators/UpdaterIniMessages.h"
+#include "generators/UpdaterIniPaths.h"
+#include "platform/FileSystem.h"
+
+#include <ostream>
+
+namespace tarvel::cli {
+
+namespace {
+
+// The files the run copies from the tool's folder must be there before
+// anything is written: a pipeline should not leave an Updater.ini without
+// its updater.
+void requireToolFiles(const UpdaterIniRequest& request, ConsoleDialogs& dialogs) {
+    if (!FileExists(request.AppFolder + u"Updater.exe")) {
+        ShowError(dialogs, kMainWindowCaption, kUpdaterExeNotFoundMessage);
+        throw CommandError("Updater.exe is missing from the tool folder \"" +
+                               Utf8(request.AppFolder) + "\"",
+                           kExitFailure);
+    }
+    TProductSettings settings = request.Settings;
+    if ((settings.CheckUseDownloader || DownloaderImplied(settings)) &&
+        !FileExists(request.AppFolder + u"Downloader.exe"))
+        throw CommandError("Downloader.exe, which CheckUseDownloader needs, is missing from the "
+                           "tool folder \"" +
+                               Utf8(request.AppFolder) + "\"",
+                           kExitFailure);
+    if (!FindLanguageFile(request.AppFolder, settings.Language)) {
+        ShowPlainMessage(dialogs, kApplicationTitle, kLanguageFileNotFoundMessage);
+        throw CommandError("Language: no file \"" + Utf8(settings.Language) +
+                               ".txt\" nor \"English.txt\" in \"" + Utf8(request.AppFolder) +
+                               "Languages\"",
+                           kExitFailure);
+    }
+}
+
+} // namespace
+
+int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.Operands.size() > (args.File ? 0u : 1u))
+        throw UsageError("updater-ini takes one project");
+    const Project project = LoadProjectOf(ProjectPlaceOf(args));
+    UpdaterIniRequest request;
+    request.AppFolder = ToolFolderOf(args);
+    request.Settings = AsTheWindowShows(project.Settings, request.AppFolder);
+    request.VersionBoxText = VersionBoxText(request.Settings);
+    request.WindowCaption = std::u16string(kMainWindowCaption);
+
+    ConsoleDialogs dialogs(out, err);
+    const UpdaterIniCheck check = CheckUpdaterIni(request, dialogs);
+    if (!check.Proceed)
+        return kExitFailure;
+    requireToolFiles(request, dialogs);
+    const std::u16string& target = *check.TargetFolder;
+
+    if (args.DryRun || args.Diff) {
+        bool languageMissing = false;
+        const TMemIniFile ini = UpdaterIniDocument(request, target, dialogs, languageMissing);
+        Preview(args, out, {{ini.FileName(), ini.Serialize()}});
+        if (args.DryRun) {
+            err << "would copy Updater.exe"
+                << (check.TickDownloader || request.Settings.CheckUseDownloader
+                        ? " and Downloader.exe"
+                        : "")
+                << " to \"" << Utf8(target) << "\"\n";
+            return kExitOk;
+        }
+    }
+    const UpdaterIniWrite written = WriteUpdaterIni(request, target, dialogs);
+    const bool complete = written.Status == UpdaterIniStatus::Written &&
+                          !written.LanguageFileMissing && !written.DownloaderCopyFailed;
+    return complete ? kExitOk : kExitFailure;
+}
+
+} // namespace tarvel::cli

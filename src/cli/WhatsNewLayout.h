@@ -1,0 +1,24 @@
+// The What's New text broken into lines where the window's box breaks it at
+// its designed size and font, so that the window and the command line write
+// the same update.txt for the same project.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvel::cli {
+
+// The width the box's text is laid out in at the designed size: the box's
+// viewport less the document's margin on both sides.
+inline constexpr int kWhatsNewLineWidth = 280;
+
+// The box's displayed lines for `text`: a paragraph per line break, each
+// broken at word boundaries (or anywhere, for a word wider than the box),
+// no empty last line. Starts Qt's text layout on the offscreen platform.
+std::vector<std::u16string> BoxLines(std::u16string_view text);
+
+// A line per paragraph, unbroken, no empty last line.
+std::vector<std::u16string> ParagraphLines(std::u16string_view text);
+
+} // namespace tarvel::cli
