@@ -1,0 +1,93 @@
+// The window and the command line on the same project write the same bytes:
+// a save from the window against `tarvel set`, and update.txt from the
+// window's button against `tarvel update-txt`, a word-wrapped paragraph
+// included.
+#include "SessionFixture.h"
+
+#include "support/RunProgram.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tarvel::test {
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+class WindowAndCommandLine : public SessionFixture {
+  protected:
+    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+
+    void SetUp() override {
+        Tool.write("Languages/English.txt", "[Updater]\r\n0=x\r\n");
+        Tool.write("Languages/German.txt", "");
+        const std::string body =
+            "[Info]\r\nName=Sample Editor\r\nMethod=2\r\nVersion=1.0\r\nGUID={G}\r\n"
+            "UpdateURL=https://www.sample.test/update.txt\r\nNewVersion=1.1\r\n"
+            "DownloadLink=https://www.sample.test/setup.exe\r\nLanguage=english\r\n"
+            "SupportOldVer=1\r\nUpdateFrequency=0x3\r\nCheckUpdaterParam=&old\r\n";
+        // The same project twice: one for the window, one for the command line.
+        for (const char* folder : {"Tarvel Updater/App/", "cli/"}) {
+            Config.write(std::string(folder) + "Sample Editor.ini", std::string(kMark) + body);
+            Config.write(std::string(folder) + "Sample Editor.txt", Changes);
+        }
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(kRegistryKey, true));
+        registry.WriteString(u"Name", u"Sample Editor");
+        Start();
+        ASSERT_EQ(Form->Edit1->text(), QStringLiteral("Sample Editor"));
+    }
+
+    ProgramRun Tarvel(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.end(), {"--folder", Config.file("cli")});
+        return RunProgram(TARVEL_CLI, arguments);
+    }
+    std::string Window(std::string_view name) const {
+        return ReadBytes(ProjectFolder() + "/" + std::string(name));
+    }
+    std::string CommandLine(std::string_view name) const {
+        return ReadBytes(Config.file("cli/" + std::string(name)));
+    }
+
+    // A paragraph the box breaks into several lines, in the ANSI file's
+    // encoding (1252).
+    std::string Changes = "[1.1]\r\nThe editor now opens files of any size at once, keeps "
+                          "its place in each of them between sessions, and prints "
+                          "\xE9tiquettes in colour.\r\n\r\n[1.0]\r\nFirst release";
+};
+
+TEST_F(WindowAndCommandLine, SaveWritesTheSameProject) {
+    Form->Edit4->setFocus();
+    Form->Edit4->selectAll();
+    QTest::keyClicks(Form->Edit4, QStringLiteral("1.2"));
+    Form->CheckBox8->setChecked(true);
+    Form->Button6->click();
+
+    const ProgramRun run =
+        Tarvel({"set", "Sample Editor", "NewVersion=1.2", "64bit=1", "--tool-folder", Tool.path()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Window("Sample Editor.ini"), CommandLine("Sample Editor.ini"));
+    EXPECT_EQ(Window("Sample Editor.txt"), CommandLine("Sample Editor.txt"));
+    EXPECT_NE(Window("Sample Editor.ini").find("Language=English\r\n"), std::string::npos);
+    EXPECT_EQ(Window("Sample Editor.txt"), Changes);
+}
+
+TEST_F(WindowAndCommandLine, UpdateTxtBreaksTheParagraphWhereTheBoxDoes) {
+    ASSERT_EQ(Form->size(), TForm1::kDesignClientSize) << "the box at its designed size";
+    Dialogs.SaveAnswers.push_back(Config.file16("window-update.txt"));
+    Form->Button4->click();
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Information);
+
+    const ProgramRun run =
+        Tarvel({"update-txt", "Sample Editor", "-o", Config.file("cli-update.txt")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string window = ReadBytes(Config.file("window-update.txt"));
+    EXPECT_EQ(window, ReadBytes(Config.file("cli-update.txt")));
+    EXPECT_NE(window.find("\r\n1="), std::string::npos) << "the paragraph was broken: " << window;
+}
+
+} // namespace
+} // namespace tarvel::test

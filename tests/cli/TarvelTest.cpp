@@ -1,0 +1,335 @@
+// The real tarvel program run as a process, as a release pipeline runs it:
+// a user with a configuration folder of their own, a tool folder with stub
+// programs, and project files written by hand.
+#include "store/ProjectFile.h"
+#include "store/Projects.h"
+#include "support/RunProgram.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include "platform/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+namespace tarvel::test {
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+// The worked example: a product, its main executable, and a tool folder.
+class Tarvel : public testing::Test {
+  protected:
+    TempDir Config;
+    TempDir Tool;
+    TempDir Product;
+    ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
+    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+
+    void SetUp() override {
+        Tool.write("Updater.exe", "updater stub");
+        Tool.write("Downloader.exe", "downloader stub");
+        Tool.write("Languages/English.txt",
+                   "[Updater]\r\n0=Updates for <AppName>\r\n1=\r\n2=Close\r\n");
+        Product.write("SampleEditor.exe", "MZ");
+        WriteProject("Sample Editor.ini",
+                     "[Info]\r\nName=Sample Editor\r\nAppEdition=Home\r\nMainExe=" +
+                         Product.file("SampleEditor.exe") +
+                         "\r\nMethod=1\r\nUpdateURL=Update.txt\r\nNewVersion=1.1\r\n"
+                         "DownloadLink=D\r\nLanguage=English\r\nRequireAdmin=1\r\n64bit=0\r\n"
+                         "SupportOldVer=0\r\nCheckUpdaterTitle=1\r\nAllowChangeUpdate=1\r\n"
+                         "CheckUseDownloader=0\r\nReplaceMainExe=0\r\nAutoCheckForUpdate=1\r\n"
+                         "UpdateFrequency=2\r\nAutoSilentUpdate=1\r\nCheckSmartNotification=1\r\n"
+                         "SmartMethod=1\r\nUpdaterParameters=\r\nURLParameters=\r\n");
+        Config.write("Tarvel Updater/App/Sample Editor.txt",
+                     "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n"
+                     "[1.0]\r\nAdded new features\r\nFixed some bugs");
+    }
+
+    std::string AppFile(std::string_view name) const {
+        return Config.path() + "/Tarvel Updater/App/" + std::string(name);
+    }
+    void WriteProject(std::string_view name, const std::string& body) const {
+        Config.write("Tarvel Updater/App/" + std::string(name), std::string(kMark) + body);
+    }
+    ProgramRun Run(std::vector<std::string> arguments) const {
+        return RunProgram(TARVEL_CLI, std::move(arguments));
+    }
+    ProgramRun RunWithTool(std::vector<std::string> arguments) const {
+        arguments.push_back("--tool-folder");
+        arguments.push_back(Tool.path());
+        return Run(std::move(arguments));
+    }
+};
+
+TEST_F(Tarvel, UpdaterIniOfTheWorkedExampleByteForByte) {
+    const ProgramRun run = RunWithTool({"updater-ini", "Sample Editor"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string expected = "\xEF\xBB\xBF"
+                                 "[General]\r\n"
+                                 "AppName=Sample Editor\r\n"
+                                 "AppEdition=Home\r\n"
+                                 "AppVersion=\r\n"
+                                 "GUID=\r\n"
+                                 "MainExe=SampleEditor.exe\r\n"
+                                 "ReadMethod=1\r\n"
+                                 "UpdateURL=Update.txt\r\n"
+                                 "AllUsers=1\r\n"
+                                 "Admin=1\r\n"
+                                 "x64=0\r\n"
+                                 "CheckUpdaterTitle=1\r\n"
+                                 "AllowChangeUpdate=1\r\n"
+                                 "CheckUseDownloader=1\r\n"
+                                 "ReplaceMainExecutable=0\r\n"
+                                 "AutoCheckUpdate=1\r\n"
+                                 "UpdateFrequency=2\r\n"
+                                 "AutoSilentUpdate=1\r\n"
+                                 "CheckSmartNotification=1\r\n"
+                                 "UpdateSmartMethod=1\r\n"
+                                 "UpdaterParameters=\r\n"
+                                 "URLParameters=\r\n"
+                                 "\r\n"
+                                 "[Updater]\r\n"
+                                 "0=Updates for Sample Editor\r\n"
+                                 "2=Close\r\n"
+                                 "\r\n";
+    EXPECT_EQ(ReadBytes(Product.file("Updater.ini")), expected);
+    EXPECT_EQ(ReadBytes(Product.file("Updater.exe")), "updater stub");
+    EXPECT_EQ(ReadBytes(Product.file("Downloader.exe")), "downloader stub");
+    // The executable has no version information: the window's warning.
+    EXPECT_NE(run.Err.find("warning: Warning: The current Main Executable file doesn't have "
+                           "Product Version."),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Out.find("Success."), std::string::npos);
+}
+
+TEST_F(Tarvel, UpdateTxtOfTheWorkedExampleByteForByte) {
+    const std::string ini = "[Update]\r\nVersion=1.1\r\nURL=D\r\n\r\n"
+                            "[1.1]\r\n0=Added new features\r\n1=Fixed some bugs\r\n\r\n"
+                            "[1.0]\r\n0=Added new features\r\n1=Fixed some bugs\r\n\r\n";
+    const ProgramRun run = Run({"update-txt", "Sample Editor", "-o", Product.file("update.txt")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(Product.file("update.txt")), ini);
+
+    // With the lines for updaters up to 4.4, and over the file just written.
+    ASSERT_EQ(Run({"set", "Sample Editor", "SupportOldVer=1"}).Status, 0);
+    EXPECT_EQ(Run({"update-txt", "Sample Editor", "-o", Product.file("update.txt")}).Status, 0);
+    EXPECT_EQ(ReadBytes(Product.file("update.txt")),
+              "1.1\r\nD\r\n[1.1]%nAdded new features%nFixed some bugs%n%n[1.0]%nAdded new "
+              "features%nFixed some bugs%n\r\n\r\n" +
+                  ini);
+}
+
+TEST_F(Tarvel, WrappingFollowsTheBoxUnlessAskedNot) {
+    const std::string paragraph = "Added new features and a long line that goes on and on so "
+                                  "that the box breaks it into several lines at its width";
+    Config.write("Tarvel Updater/App/Sample Editor.txt", "[1.1]\r\n" + paragraph);
+    ASSERT_EQ(Run({"update-txt", "Sample Editor", "-o", Product.file("box.txt")}).Status, 0);
+    ASSERT_EQ(
+        Run({"update-txt", "Sample Editor", "--wrap=none", "-o", Product.file("none.txt")}).Status,
+        0);
+    EXPECT_NE(ReadBytes(Product.file("none.txt")).find("0=" + paragraph + "\r\n\r\n"),
+              std::string::npos);
+    const std::string box = ReadBytes(Product.file("box.txt"));
+    ASSERT_NE(box.find("\r\n1="), std::string::npos) << "broken into lines: " << box;
+    // The lines, put together again, are the paragraph.
+    std::string joined;
+    size_t at = box.find("[1.1]\r\n") + 7;
+    for (int key = 0;; ++key) {
+        const std::string prefix = std::to_string(key) + "=";
+        if (box.compare(at, prefix.size(), prefix) != 0)
+            break;
+        const size_t end = box.find("\r\n", at);
+        joined += box.substr(at + prefix.size(), end - at - prefix.size());
+        at = end + 2;
+    }
+    EXPECT_EQ(joined, paragraph);
+}
+
+TEST_F(Tarvel, CodePageOptionChoosesTheBytes) {
+    Config.write("Tarvel Updater/App/Sample Editor.txt", "\xEF\xBB\xBF[1.1]\r\nКафе Café");
+    ASSERT_EQ(
+        Run({"update-txt", "Sample Editor", "--codepage", "1251", "-o", Product.file("u.txt")})
+            .Status,
+        0);
+    EXPECT_NE(ReadBytes(Product.file("u.txt")).find("0=\xCA\xE0\xF4\xE5 Caf?\r\n"),
+              std::string::npos);
+    const ProgramRun bad = Run({"update-txt", "Sample Editor", "--codepage", "777", "-o", "x"});
+    EXPECT_EQ(bad.Status, 2);
+    EXPECT_NE(bad.Err.find("code page 777 is not supported"), std::string::npos);
+}
+
+TEST_F(Tarvel, SetSavesAsTheStoreWritesAndKeepsTheCompanionsEncoding) {
+    Config.write("Tarvel Updater/App/Sample Editor.txt",
+                 std::string("\xFF\xFE", 2) + std::string("x\0", 2));
+    Tool.write("Languages/German.txt", "");
+    Tool.write("changes.txt", "[1.2]\nFaster\n");
+    const ProgramRun run =
+        RunWithTool({"set", "Sample Editor", "NewVersion=1.2", "language=german", "64BIT=true",
+                     "SmartMethod=-1", "--changes", Tool.file("changes.txt")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    TProductSettings expected = ReadProjectFile(U16(AppFile("Sample Editor.ini")));
+    EXPECT_EQ(expected.NewVersion, u"1.2");
+    EXPECT_EQ(expected.Language, u"German") << "the list's spelling";
+    EXPECT_TRUE(expected.Is64Bit);
+    EXPECT_EQ(expected.SmartMethod, -1);
+    EXPECT_EQ(ReadBytes(AppFile("Sample Editor.ini")), ProjectFileBytes(expected));
+    EXPECT_EQ(ReadBytes(AppFile("Sample Editor.txt")),
+              std::string("\xFF\xFE[\0001\000.\0002\000]\0\r\0\n\0F\0a\0s\0t\0e\0r\0\r\0\n\0", 32));
+}
+
+TEST_F(Tarvel, VersionFromTheExecutable) {
+    const std::string exe = std::string(TARVEL_TEST_DATA_DIR) + "/pe/pe32-plain.exe";
+    ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=" + exe, "--version-from-exe"}).Status, 0);
+    EXPECT_EQ(ReadProjectFile(U16(AppFile("Sample Editor.ini"))).NewVersion, u"2.0");
+
+    const ProgramRun none =
+        Run({"set", "Sample Editor", "MainExe=" + Product.file("SampleEditor.exe"),
+             "--version-from-exe"});
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_NE(none.Err.find("has no version information"), std::string::npos);
+    EXPECT_EQ(ReadProjectFile(U16(AppFile("Sample Editor.ini"))).NewVersion, u"2.0")
+        << "nothing was saved";
+}
+
+TEST_F(Tarvel, DryRunWritesNothingAndDiffShowsTheChange) {
+    // Saved once, so that the file holds every key.
+    ASSERT_EQ(Run({"set", "Sample Editor", "NewVersion=1.1"}).Status, 0);
+    const std::string before = ReadBytes(AppFile("Sample Editor.ini"));
+    ProgramRun run = Run({"set", "Sample Editor", "NewVersion=1.4", "--dry-run"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("NewVersion=1.4\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(AppFile("Sample Editor.ini")), before);
+
+    run = Run({"set", "Sample Editor", "NewVersion=1.4", "--dry-run", "--diff"});
+    const std::string file = AppFile("Sample Editor.ini");
+    EXPECT_EQ(run.Out, "--- " + file + "\n+++ " + file +
+                           "\n@@ -6,7 +6,7 @@\n GUID=\r\n Version=\r\n"
+                           " UpdateURL=Update.txt\r\n-NewVersion=1.1\r\n+NewVersion=1.4\r\n"
+                           " DownloadLink=D\r\n Language=English\r\n RequireAdmin=1\r\n");
+    EXPECT_EQ(ReadBytes(AppFile("Sample Editor.ini")), before);
+
+    run = Run({"update-txt", "Sample Editor", "-o", Product.file("u.txt"), "--dry-run"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Out.starts_with("[Update]\r\nVersion=1.1\r\n")) << run.Out;
+    run = RunWithTool({"updater-ini", "Sample Editor", "--dry-run"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with("\xEF\xBB\xBF[General]\r\nAppName=Sample Editor\r\n"));
+    EXPECT_FALSE(PathExists(Product.file("u.txt")));
+    EXPECT_FALSE(PathExists(Product.file("Updater.ini")));
+    EXPECT_FALSE(PathExists(Product.file("Updater.exe")));
+}
+
+struct UsageCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* Says; // on standard error
+};
+
+TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
+    const UsageCase cases[] = {
+        {"no subcommand", {}, 2, "no subcommand given"},
+        {"unknown subcommand", {"publish"}, 2, "unknown subcommand \"publish\""},
+        {"unknown option", {"show", "Sample Editor", "--verbose"}, 2, "unknown option --verbose"},
+        {"option of another subcommand", {"list", "--json"}, 2, "does not go with list"},
+        {"unknown key", {"set", "Sample Editor", "Colour=red"}, 2, "unknown key \"Colour\""},
+        {"not an assignment", {"set", "Sample Editor", "NewVersion"}, 2, "is not KEY=VALUE"},
+        {"flag value", {"set", "Sample Editor", "64bit=maybe"}, 2, "64bit takes 1 or 0"},
+        {"index value", {"set", "Sample Editor", "Method=3"}, 2, "Method takes a number from -1"},
+        {"missing project", {"show", "Nothing"}, 1, "Nothing.ini\" not found"},
+        {"name with a slash", {"show", "../Sample Editor"}, 2, "must not contain"},
+        {"dot-dot", {"show", ".."}, 2, "name folders, not projects"},
+        {"update-txt without -o", {"update-txt", "Sample Editor"}, 2, "needs -o FILE"},
+        {"file as tool folder",
+         {"updater-ini", "Sample Editor", "--tool-folder", "/etc/passwd"},
+         1,
+         "\"/etc/passwd\" is not a folder"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ProgramRun run = Run(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+        if (c.Status == 2) {
+            EXPECT_NE(run.Err.find("usage: tarvel"), std::string::npos) << "usage follows";
+        }
+    }
+    ProgramRun run = Run({"--version"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Out.starts_with("tarvel ")) << run.Out;
+    run = Run({"set", "--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Out.starts_with("usage: tarvel set")) << run.Out;
+}
+
+TEST_F(Tarvel, BadProjectFilesAreNamedWithTheDocumentsMessages) {
+    Config.write("Tarvel Updater/App/Bad.ini", "[Info]\r\nName=\xC3\x28\r\n");
+    ProgramRun run = Run({"show", "Bad"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("No mapping for the Unicode character exists in the target multi-byte "
+                           "code page"),
+              std::string::npos)
+        << run.Err;
+
+    WriteProject("Locked.ini", "[Info]\r\n");
+    ASSERT_EQ(::chmod(AppFile("Locked.ini").c_str(), 0), 0);
+    run = Run({"show", "Locked"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("Cannot open file \"" + AppFile("Locked.ini") + "\". Permission denied"),
+              std::string::npos)
+        << run.Err;
+
+    Config.write("Tarvel Updater/App/Sample Editor.txt", "\xEF\xBB\xBF\xC3\x28");
+    run = Run({"set", "Sample Editor", "NewVersion=9"});
+    EXPECT_EQ(run.Status, 1) << "a save would lose the unreadable What's New text";
+    EXPECT_NE(run.Err.find("Sample Editor.txt"), std::string::npos) << run.Err;
+}
+
+TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
+    const std::string pipe = Product.file("pipe.ini");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ::mkdir(Product.file("folder.ini").c_str(), 0755);
+    const UsageCase cases[] = {
+        {"pipe as --file", {"show", "--file", pipe}, 1, "is not a regular file"},
+        {"folder as --file", {"show", "--file", Product.file("folder.ini")}, 1, "not a regular"},
+        {"pipe as -o", {"update-txt", "Sample Editor", "-o", pipe}, 1, "is not a regular file"},
+        {"folder as -o", {"update-txt", "Sample Editor", "-o", Product.path()}, 1, "is a folder"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ProgramRun run = RunProgram(TARVEL_CLI, c.Arguments, 10);
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
+    WriteProject("Other.ini", "[Info]\r\nName=Other\r\n");
+    ProgramRun run = Run({"list"});
+    std::string expected;
+    for (const std::u16string& name :
+         ListProjects(U16(Config.path() + "/Tarvel Updater/App"), u"").Names)
+        expected += Utf16ToUtf8(name) + "\n";
+    EXPECT_EQ(run.Out, expected);
+    EXPECT_EQ(run.Status, 0);
+
+    Product.write("repo/Sample Editor.ini",
+                  std::string(kMark) + "[Info]\r\nName=Sample Editor\r\n64bit=1\r\n");
+    Product.write("repo/Sample Editor.txt", "Line \"one\"\r\n\ttwo");
+    run = Run({"show", "--file", Product.file("repo/Sample Editor.ini"), "--json"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\n  \"64bit\": true,\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\n  \"Method\": 1,\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n  \"Changes\": \"Line \\\"one\\\"\\r\\n\\ttwo\"\n}\n"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace tarvel::test
