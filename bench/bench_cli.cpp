@@ -1,0 +1,107 @@
+// The command line as whole processes, as a pipeline runs it, side by side
+// in one run: update-txt on the worked example against the same program
+// printing --version (so that what is left is the work, not the start-up),
+// update-txt with the box's line breaking against --wrap=none, and list over
+// 5,000 projects.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch;
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void prepare() {
+    char pattern[] = "/tmp/tarvel-bench-XXXXXX";
+    Scratch = ::mkdtemp(pattern);
+    const fs::path app = Scratch / "Tarvel Updater" / "App";
+    write(app / "Sample Editor.ini",
+          "\xEF\xBB\xBF[Info]\r\nName=Sample Editor\r\nMethod=1\r\n"
+          "UpdateURL=https://www.sample.test/update.txt\r\nNewVersion=1.1\r\n"
+          "DownloadLink=https://www.sample.test/setup.exe\r\nSupportOldVer=1\r\n");
+    write(app / "Sample Editor.txt",
+          "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n[1.0]\r\nAdded new "
+          "features\r\nFixed some bugs");
+    const fs::path many = Scratch / "many";
+    for (int i = 0; i < 5000; ++i)
+        write(many / ("Product " + std::to_string(i) + ".ini"), "\xEF\xBB\xBF[Info]\r\n");
+    ::setenv("XDG_CONFIG_HOME", Scratch.c_str(), 1);
+    ::setenv("TARVEL_ACP", "1252", 1);
+}
+
+bool run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(TARVEL_CLI)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TARVEL_CLI, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+void Measure(benchmark::State& state, std::vector<std::string> arguments) {
+    for (auto _ : state) {
+        if (!run(arguments)) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+}
+
+void UpdateTxt(benchmark::State& state) {
+    Measure(state, {"update-txt", "Sample Editor", "-o", (Scratch / "update.txt").string()});
+}
+void UpdateTxtUnwrapped(benchmark::State& state) {
+    Measure(state, {"update-txt", "Sample Editor", "--wrap=none", "-o",
+                    (Scratch / "update.txt").string()});
+}
+void Version(benchmark::State& state) {
+    Measure(state, {"--version"});
+}
+void ListFiveThousand(benchmark::State& state) {
+    Measure(state, {"list", "--folder", (Scratch / "many").string()});
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    prepare();
+    benchmark::RegisterBenchmark("tarvel --version", Version)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel update-txt (worked example)", UpdateTxt)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel update-txt --wrap=none", UpdateTxtUnwrapped)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel list (5,000 projects)", ListFiveThousand)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(Scratch);
+    return 0;
+}
