@@ -2,6 +2,7 @@
 // hand-written project saved by the window against the store alone, and a
 // refused save that must keep the user's edits.
 #include "SessionFixture.h"
+#include "support/WorkedExample.h"
 
 #include "generators/LanguageList.h"
 #include "platform/Unicode.h"
@@ -108,7 +109,7 @@ TEST_F(ProjectLoad, WindowSavesAHandWrittenProjectAsTheStoreAloneDoes) {
 }
 
 TEST_F(ProjectLoad, LoadingFillsTheControlsAndLeavesNothingUnsaved) {
-    const std::string exe = std::string(TARVEL_TEST_DATA_DIR) + "/pe/pe32-plain.exe";
+    const std::string exe = PeFixture("pe32-plain.exe");
     WriteProject("A.ini", "[Info]\r\nName=A\r\nMainExe=" + exe +
                               "\r\nMethod=1\r\nGUID={G}\r\nVersion=3.0\r\nLanguage=gERMAN\r\n"
                               "ReplaceMainExe=1\r\nUpdateFrequency=0\r\n");

@@ -1,6 +1,7 @@
 // The version box: one shared box for the product GUID, the executable's
 // version and the Updater.ini version, each remembered apart.
 #include "FormFixture.h"
+#include "support/WorkedExample.h"
 
 #include "app/TLinkLabel.h"
 #include "platform/Error.h"
@@ -140,19 +141,19 @@ TEST_F(Browse, UnderAnotherMethodTheChosenFileLeavesTheBoxAlone) {
     EXPECT_EQ(Text(Form->Edit2->text()), u"4.0");
 }
 
-std::u16string PeFixture(const char* name) {
-    return U16(std::string(TARVEL_TEST_DATA_DIR) + "/pe/" + name);
+std::u16string PeFixture16(const char* name) {
+    return U16(PeFixture(name));
 }
 
 TEST_F(Browse, AChosenExecutableShowsItsVersionAsTheParametersAsk) {
-    Dialogs.OpenAnswers.push_back(PeFixture("pe32-plain.exe"));
+    Dialogs.OpenAnswers.push_back(PeFixture16("pe32-plain.exe"));
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
     EXPECT_EQ(Text(Form->Edit2->text()), u"2.0");
 
     // Changing the parameters alone leaves the box until the next refresh.
     QTest::keyClicks(Form->Edit7, QStringLiteral("-usefileversion"));
     EXPECT_EQ(Text(Form->Edit2->text()), u"2.0");
-    Dialogs.OpenAnswers.push_back(PeFixture("pe32-plain.exe"));
+    Dialogs.OpenAnswers.push_back(PeFixture16("pe32-plain.exe"));
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
     EXPECT_EQ(Text(Form->Edit2->text()), u"2.0.1");
 }
@@ -160,7 +161,7 @@ TEST_F(Browse, AChosenExecutableShowsItsVersionAsTheParametersAsk) {
 TEST_F(VersionSource, SwitchingToTheMainExecutableReadsTheTypedPath) {
     Form->ComboBox1->setCurrentIndex(kMethodUpdaterIni);
     Form->RefreshVersionSource();
-    Form->Edit3->setText(QString::fromStdU16String(PeFixture("two-translations.exe")));
+    Form->Edit3->setText(QString::fromStdU16String(PeFixture16("two-translations.exe")));
     EXPECT_EQ(Text(Form->Edit2->text()), u"") << "typing a path refreshes nothing";
     UserPick(Form->ComboBox1, kMethodMainExecutable);
     // The table of the first translation, not the first table.

@@ -6,6 +6,7 @@
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/WorkedExample.h"
 
 #include "platform/Unicode.h"
 
@@ -68,34 +69,7 @@ class Tarvel : public testing::Test {
 TEST_F(Tarvel, UpdaterIniOfTheWorkedExampleByteForByte) {
     const ProgramRun run = RunWithTool({"updater-ini", "Sample Editor"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    const std::string expected = "\xEF\xBB\xBF"
-                                 "[General]\r\n"
-                                 "AppName=Sample Editor\r\n"
-                                 "AppEdition=Home\r\n"
-                                 "AppVersion=\r\n"
-                                 "GUID=\r\n"
-                                 "MainExe=SampleEditor.exe\r\n"
-                                 "ReadMethod=1\r\n"
-                                 "UpdateURL=Update.txt\r\n"
-                                 "AllUsers=1\r\n"
-                                 "Admin=1\r\n"
-                                 "x64=0\r\n"
-                                 "CheckUpdaterTitle=1\r\n"
-                                 "AllowChangeUpdate=1\r\n"
-                                 "CheckUseDownloader=1\r\n"
-                                 "ReplaceMainExecutable=0\r\n"
-                                 "AutoCheckUpdate=1\r\n"
-                                 "UpdateFrequency=2\r\n"
-                                 "AutoSilentUpdate=1\r\n"
-                                 "CheckSmartNotification=1\r\n"
-                                 "UpdateSmartMethod=1\r\n"
-                                 "UpdaterParameters=\r\n"
-                                 "URLParameters=\r\n"
-                                 "\r\n"
-                                 "[Updater]\r\n"
-                                 "0=Updates for Sample Editor\r\n"
-                                 "2=Close\r\n"
-                                 "\r\n";
+    const std::string expected(kWorkedUpdaterIni);
     EXPECT_EQ(ReadBytes(Product.file("Updater.ini")), expected);
     EXPECT_EQ(ReadBytes(Product.file("Updater.exe")), "updater stub");
     EXPECT_EQ(ReadBytes(Product.file("Downloader.exe")), "downloader stub");
@@ -184,7 +158,7 @@ TEST_F(Tarvel, SetSavesAsTheStoreWritesAndKeepsTheCompanionsEncoding) {
 }
 
 TEST_F(Tarvel, VersionFromTheExecutable) {
-    const std::string exe = std::string(TARVEL_TEST_DATA_DIR) + "/pe/pe32-plain.exe";
+    const std::string exe = PeFixture("pe32-plain.exe");
     ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=" + exe, "--version-from-exe"}).Status, 0);
     EXPECT_EQ(ReadProjectFile(U16(AppFile("Sample Editor.ini"))).NewVersion, u"2.0");
 

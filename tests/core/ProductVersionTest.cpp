@@ -2,6 +2,7 @@
 
 #include "platform/Unicode.h"
 #include "support/TempDir.h"
+#include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using tarvel::test::TempDir;
 namespace {
 
 std::string fixturePath(std::string_view name) {
-    return std::string(TARVEL_TEST_DATA_DIR) + "/pe/" + std::string(name);
+    return tarvel::test::PeFixture(name);
 }
 
 } // namespace

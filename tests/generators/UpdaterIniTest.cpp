@@ -6,6 +6,7 @@
 #include "platform/Unicode.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace tarvel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kWorkedUpdaterIni;
 using test::PathExists;
 using test::ReadBytes;
 using test::ScriptedDialogs;
@@ -125,34 +127,7 @@ class UpdaterIniRun : public testing::Test {
 
 TEST_F(UpdaterIniRun, WorkedExampleByteForByte) {
     Run();
-    const std::string expected = "\xEF\xBB\xBF"
-                                 "[General]\r\n"
-                                 "AppName=Sample Editor\r\n"
-                                 "AppEdition=Home\r\n"
-                                 "AppVersion=\r\n"
-                                 "GUID=\r\n"
-                                 "MainExe=SampleEditor.exe\r\n"
-                                 "ReadMethod=1\r\n"
-                                 "UpdateURL=Update.txt\r\n"
-                                 "AllUsers=1\r\n"
-                                 "Admin=1\r\n"
-                                 "x64=0\r\n"
-                                 "CheckUpdaterTitle=1\r\n"
-                                 "AllowChangeUpdate=1\r\n"
-                                 "CheckUseDownloader=1\r\n"
-                                 "ReplaceMainExecutable=0\r\n"
-                                 "AutoCheckUpdate=1\r\n"
-                                 "UpdateFrequency=2\r\n"
-                                 "AutoSilentUpdate=1\r\n"
-                                 "CheckSmartNotification=1\r\n"
-                                 "UpdateSmartMethod=1\r\n"
-                                 "UpdaterParameters=\r\n"
-                                 "URLParameters=\r\n"
-                                 "\r\n"
-                                 "[Updater]\r\n"
-                                 "0=Updates for Sample Editor\r\n"
-                                 "2=Close\r\n"
-                                 "\r\n";
+    const std::string expected(kWorkedUpdaterIni);
     EXPECT_EQ(Ini(), expected);
     EXPECT_EQ(ReadBytes(Out("Updater.exe")), "updater stub");
     EXPECT_EQ(ReadBytes(Out("Downloader.exe")), "downloader stub");
