@@ -82,6 +82,9 @@ void applyState(QWidget* widget, const ControlEntry& entry) {
         memo->setVerticalScrollBarPolicy(
             (entry.Flags & FlagVerticalScrollBar) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab leaves the box as it leaves every other control; a tab typed
+        // into What's New would end up in the files.
+        memo->setTabChangesFocus(true);
         // A read-only box still takes the focus, to select and copy from.
         memo->setFocusPolicy(Qt::StrongFocus);
         if (entry.Flags & FlagGreyText) {
@@ -130,7 +133,7 @@ TForm1::TForm1(Dialogs& dialogs, TForm1Setup setup)
     BuildControls();
     BuildStatusBar();
     BuildPopupMenu();
-    UpdateMinimumSize();
+    setMinimumSize(kDesignClientSize);
     resize(kDesignClientSize);
     LayOutControls();
     CenterOnScreen();
@@ -465,6 +468,8 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (RestoredOuterSize && isVisible() && event->size() != RestoredClientSize)
+        RestoredOuterSize.reset();
     LayOutControls();
 }
 

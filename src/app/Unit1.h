@@ -47,10 +47,10 @@ struct TForm1Setup {
 
 class TForm1 : public QWidget {
   public:
-    // The client area the layout was designed for, and the smallest outer
-    // size the window may take.
+    // The client area the layout was designed for, which is also the
+    // smallest: the outer limit is this plus whatever frame the window
+    // manager draws (700 x 723 with the Windows frame).
     static constexpr QSize kDesignClientSize{688, 685};
-    static constexpr QSize kMinimumOuterSize{700, 723};
 
     explicit TForm1(Dialogs& dialogs, TForm1Setup setup = {});
     ~TForm1() override;
@@ -100,6 +100,9 @@ class TForm1 : public QWidget {
     // The outer size restored before the window was first shown, applied
     // once its frame is known.
     std::optional<QSize> RestoredOuterSize;
+    // The client size last asked for on its behalf: a resize to anything
+    // else (the user's, the window manager's) ends the wait for the frame.
+    QSize RestoredClientSize;
 
     // The window's current caption, the caption of its message boxes.
     std::u16string Caption() const;
@@ -218,6 +221,7 @@ class TForm1 : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -228,7 +232,7 @@ class TForm1 : public QWidget {
     void BindHandlers();
     void BindOperationHandlers();
     void LayOutControls();
-    void UpdateMinimumSize();
+    void ApplyRestoredOuterSize();
     void CenterOnScreen();
     void FillLanguageList();
     void ShowHelp(std::u16string_view text);

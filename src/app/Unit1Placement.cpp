@@ -1,5 +1,5 @@
-// The window's size and place: the smallest size, the centred opening and
-// the outer size restored before the frame existed.
+// The window's size and place: the centred opening and the outer size
+// restored before the frame existed.
 #include "app/Unit1.h"
 
 #include <QGuiApplication>
@@ -9,21 +9,28 @@ namespace tarvel {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    UpdateMinimumSize();
-    // A restored outer size could only be applied to the client area while
-    // the frame did not exist; now the frame's share is known.
-    if (RestoredOuterSize) {
-        const QSize frame = frameGeometry().size() - size();
-        resize(*RestoredOuterSize - frame);
-        RestoredOuterSize.reset();
-    }
+    ApplyRestoredOuterSize();
 }
 
-void TForm1::UpdateMinimumSize() {
-    // The limit is on the outer size; where the platform draws no frame the
-    // two are the same.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(kMinimumOuterSize - frame);
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Under X11 the frame's extents arrive after the window is mapped, with
+    // the move that the window manager's reparenting causes.
+    ApplyRestoredOuterSize();
+}
+
+// A stored size is the outer size, but resize() sizes the client area: the
+// frame's share comes off once it is known, and only once, or every start
+// would grow the window by the frame again. Where no frame is ever drawn the
+// two sizes are the same and the first application stands.
+void TForm1::ApplyRestoredOuterSize() {
+    if (!RestoredOuterSize || !isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    RestoredClientSize = *RestoredOuterSize - frame;
+    resize(RestoredClientSize);
+    if (!frame.isNull())
+        RestoredOuterSize.reset();
 }
 
 void TForm1::CenterOnScreen() {

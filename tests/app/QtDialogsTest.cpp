@@ -30,6 +30,15 @@ void WhenModal(std::function<void(QWidget*)> answer) {
     poll->start(10);
 }
 
+// Types the name into the dialog's name box, as a user does. selectFile()
+// leaves the box alone once it has the focus, which the dialog gives it at
+// a moment of its own choosing.
+void TypeFileName(QFileDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+}
+
 class QtDialogsTest : public FormFixture {
   protected:
     void SetUp() override {
@@ -83,7 +92,7 @@ TEST_F(QtDialogsTest, OpenDialogStartsWhereToldThenWhereItLastWas) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
         shownIn = dialog->directory().absolutePath();
-        dialog->selectFile(QString::fromStdString(Folder.file("first/app.exe")));
+        TypeFileName(dialog, QString::fromStdString(Folder.file("first/app.exe")));
         static_cast<QDialog*>(dialog)->accept();
     });
     OpenFileRequest request;
@@ -110,7 +119,7 @@ TEST_F(QtDialogsTest, SaveDialogProposesTheNameAndNeverAsksAboutOverwriting) {
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
         dialog->setDirectory(QString::fromStdString(Folder.path()));
-        dialog->selectFile(QStringLiteral("update.txt"));
+        TypeFileName(dialog, QStringLiteral("update.txt"));
         static_cast<QDialog*>(dialog)->accept();
     });
     SaveFileRequest request;

@@ -287,16 +287,20 @@ TEST_F(WindowLayout, TabOrderRunsThroughTheGroupBoxes) {
     }
 }
 
-TEST_F(WindowLayout, OpensAtLeastAtTheMinimumOuterSize) {
-    EXPECT_GE(Form->frameGeometry().width(), 700);
-    EXPECT_GE(Form->frameGeometry().height(), 723);
+// Whatever frame the platform draws, the client area opens at the designed
+// size (the frame under a real window manager is tested on an X server).
+TEST_F(WindowLayout, OpensAtTheDesignedClientSize) {
+    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
     ExpectPlaces();
 }
 
-TEST_F(WindowLayout, CannotBeMadeSmallerThanTheMinimum) {
+TEST_F(WindowLayout, CannotBeMadeSmallerThanTheDesignedClientArea) {
     Form->resize(300, 200);
     QTest::qWait(0);
-    EXPECT_EQ(Form->frameGeometry().size(), TForm1::kMinimumOuterSize);
+    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+    Form->resize(300, 900);
+    QTest::qWait(0);
+    EXPECT_EQ(Form->size(), QSize(688, 900));
     ExpectPlaces();
 }
 
