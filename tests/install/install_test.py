@@ -147,6 +147,17 @@ class InstalledTree(unittest.TestCase):
         with open(self.path(f"share/icons/hicolor/scalable/apps/{ID}.svg"), encoding="utf-8") as f:
             self.assertIn("<svg", f.read())
 
+    def test_build_folders_launcher_differs_only_in_where_the_program_is(self):
+        # scripts/run starts this one: the same logic, not a copy of it.
+        with open(self.path("bin/tarvel-updater-config"), encoding="utf-8") as f:
+            installed = f.read().splitlines()
+        with open(os.path.join(BUILD, "bin/tarvel-updater-config"), encoding="utf-8") as f:
+            build = f.read().splitlines()
+        self.assertEqual(len(installed), len(build))
+        differing = [(a, b) for a, b in zip(installed, build) if a != b]
+        self.assertEqual(differing, [(f'programs=$(dirname -- "$self")/../{PROGRAMS}',
+                                      'programs=$(dirname -- "$self")/../src/app')])
+
     def test_changelog_names_the_version(self):
         with gzip.open(self.path(f"share/doc/{PACKAGE}/changelog.gz"), "rt") as f:
             self.assertTrue(f.readline().startswith(f"{PACKAGE} ({VERSION})"))
@@ -304,7 +315,7 @@ class Arguments(unittest.TestCase):
         with open(record, encoding="utf-8") as f:
             self.assertEqual(f.read().split("\0")[:-1], self.ARGUMENTS)
 
-    def test_the_command_line_launcher_passes_spaces_and_quotes(self):
+    def test_the_command_line_passes_spaces_and_quotes_and_finds_its_folder(self):
         prefix = install(self)
         tarvel = os.path.join(prefix, "bin/tarvel")
         folder = os.path.join(temp_folder(self), "it's a \"project\" folder")
@@ -318,6 +329,17 @@ class Arguments(unittest.TestCase):
         shown = run([tarvel, "show", "--folder", folder, "Demo"])
         self.assertEqual(shown.returncode, 0, shown.stderr)
         self.assertIn(f"AppEdition={edition}\n", shown.stdout)
+
+        # Its tool folder is the private folder, although started from bin.
+        main_exe = os.path.join(folder, "app.exe")
+        open(main_exe, "wb").close()
+        result = run([tarvel, "set", "--folder", folder, "Demo", f"MainExe={main_exe}", "Method=2",
+                      "Version=1.0", "UpdateURL=Update.txt"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        result = run([tarvel, "updater-ini", "--folder", folder, "Demo"])
+        self.assertEqual(result.returncode, 1, result.stderr)
+        private = os.path.join(prefix, PROGRAMS) + "/"
+        self.assertIn(f'Updater.exe is missing from the tool folder "{private}"', result.stderr)
 
 
 class DebianPackage(unittest.TestCase):
