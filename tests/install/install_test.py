@@ -79,9 +79,12 @@ def files_below(root):
     return found
 
 
-def window_env(**changes):
+def window_env(home, **changes):
+    """The window only shown, offscreen, for a user whose home is a
+    temporary folder, so that nothing the window or Qt keeps lands in a
+    real one."""
     env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "TARVEL_"))}
-    env.update(QT_QPA_PLATFORM="offscreen", TARVEL_QUIT_AFTER_SHOW="1")
+    env.update(QT_QPA_PLATFORM="offscreen", TARVEL_QUIT_AFTER_SHOW="1", HOME=home)
     env.update(changes)
     return env
 
@@ -168,6 +171,11 @@ class WindowLauncher(unittest.TestCase):
         self.prefix = install(self)
         self.launcher = os.path.join(self.prefix, "bin/tarvel-updater-config")
         self.work = temp_folder(self)
+        self.home = os.path.join(self.work, "home")
+        os.mkdir(self.home)
+
+    def env(self, **changes):
+        return window_env(self.home, **changes)
 
     def start(self, command, env, prefix_args=()):
         return run(list(prefix_args) + command, env=env, cwd=self.work, timeout=60)
@@ -185,7 +193,7 @@ class WindowLauncher(unittest.TestCase):
         for way, (command, extra) in ways.items():
             with self.subTest(started_through=way):
                 config = os.path.join(self.work, way, "new config")
-                result = self.start(command, window_env(XDG_CONFIG_HOME=config, **extra))
+                result = self.start(command, self.env(XDG_CONFIG_HOME=config, **extra))
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(box_lines(result.stderr), [])
                 tool = os.path.join(config, "Tarvel Updater")
@@ -194,11 +202,9 @@ class WindowLauncher(unittest.TestCase):
                 self.assertTrue(os.path.isdir(os.path.join(tool, "App")))
 
     def test_without_xdg_config_home_the_folder_is_under_home(self):
-        home = os.path.join(self.work, "home")
-        os.mkdir(home)
-        result = self.start([self.launcher], window_env(HOME=home, XDG_CONFIG_HOME=""))
+        result = self.start([self.launcher], self.env(XDG_CONFIG_HOME=""))
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertTrue(os.path.isdir(os.path.join(home, ".config/Tarvel Updater/App")))
+        self.assertTrue(os.path.isdir(os.path.join(self.home, ".config/Tarvel Updater/App")))
 
     def test_the_tools_folder_is_the_private_folder(self):
         # The window starts the tool's own updater from the tool's folder,
@@ -210,7 +216,7 @@ class WindowLauncher(unittest.TestCase):
                     f'mv "{record}.new" "{record}"\n')
         os.chmod(updater, 0o755)
         config = os.path.join(self.work, "config")
-        result = self.start([self.launcher], window_env(XDG_CONFIG_HOME=config))
+        result = self.start([self.launcher], self.env(XDG_CONFIG_HOME=config))
         self.assertEqual(result.returncode, 0, result.stderr)
         deadline = time.monotonic() + 10
         while not os.path.exists(record) and time.monotonic() < deadline:
@@ -231,7 +237,7 @@ class WindowLauncher(unittest.TestCase):
         }
         for case, (env, message) in cases.items():
             with self.subTest(case=case):
-                result = self.start([self.launcher], window_env(**env), as_nobody())
+                result = self.start([self.launcher], self.env(**env), as_nobody())
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(box_lines(result.stderr), [f"{TITLE}: {message}"])
                 # Nothing from the shell or from mkdir: the box says it all.
@@ -277,7 +283,7 @@ class WindowOnADisplay(unittest.TestCase):
         self.fail(f"no window named {title}")
 
     def test_window_class_matches_the_entry_and_carries_the_icon(self):
-        env = window_env(QT_QPA_PLATFORM="xcb", DISPLAY=self.display,
+        env = window_env(self.work, QT_QPA_PLATFORM="xcb", DISPLAY=self.display,
                          XDG_CONFIG_HOME=os.path.join(self.work, "config"))
         del env["TARVEL_QUIT_AFTER_SHOW"]
         window = subprocess.Popen([os.path.join(self.prefix, "bin/tarvel-updater-config")],
@@ -310,7 +316,7 @@ class Arguments(unittest.TestCase):
             f.write(f'#!/bin/sh\nfor a in "$@"; do printf "%s\\0" "$a"; done > "{record}"\n')
         os.chmod(standin, 0o755)
         config = os.path.join(staged, "config")
-        result = run([launcher] + self.ARGUMENTS, env=window_env(XDG_CONFIG_HOME=config))
+        result = run([launcher] + self.ARGUMENTS, env=window_env(staged, XDG_CONFIG_HOME=config))
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(record, encoding="utf-8") as f:
             self.assertEqual(f.read().split("\0")[:-1], self.ARGUMENTS)
