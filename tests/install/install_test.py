@@ -184,7 +184,8 @@ class WindowLauncher(unittest.TestCase):
         elsewhere = os.path.join(self.work, "my bin")
         os.mkdir(elsewhere)
         os.symlink(self.launcher, os.path.join(elsewhere, "tarvel-updater-config"))
-        path = os.path.join(self.prefix, "bin") + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+        path = os.pathsep.join([os.path.join(self.prefix, "bin"),
+                                os.environ.get("PATH", "/usr/bin:/bin")])
         ways = {
             "its path": ([self.launcher], {}),
             "a link in another folder": ([os.path.join(elsewhere, "tarvel-updater-config")], {}),
