@@ -6,14 +6,18 @@
 #include "platform/CommandLine.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
 #include <QString>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
-// For the screenshot script and the start-up benchmark: save a picture of
-// the shown window, or only show it, and quit. Environment variables, since
-// the tool's command line has no options but /A.
+// For the screenshot script, the start-up benchmark and the installation's
+// tests: save a picture of the shown window, or only show it, and quit.
+// Environment variables, since the tool's command line has no options but /A.
 struct ShowOnly {
     bool QuitAfterShow = false;
     QString ScreenshotFile;
@@ -36,6 +40,31 @@ bool StyleNamed(int argc, char** argv) {
     return false;
 }
 
+// Also named by the desktop entry, the icons and the AppStream metadata, so
+// that a desktop matches the running window with its menu entry.
+constexpr const char* kDesktopId = "test.tarvel_updater.ConfigTool";
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// While only showing, a message box would wait for a user who is not there:
+// its text goes to standard error and the box is closed, so that a start-up
+// failure can be seen from outside.
+void AnswerMessageBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible())
+            continue;
+        const QString line = box->windowTitle() + QStringLiteral(": ") + box->text() + u'\n';
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        box->done(QMessageBox::Ok);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,12 +75,19 @@ int main(int argc, char** argv) {
         QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setApplicationName(
         QString::fromStdU16String(std::u16string(tarvel::kApplicationTitle)));
+    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(ApplicationIcon());
+    const ShowOnly options = ReadShowOnly();
+    QTimer boxes;
+    if (options.QuitAfterShow) {
+        boxes.callOnTimeout(&AnswerMessageBoxes);
+        boxes.start(10);
+    }
     tarvel::QtDialogs dialogs;
     tarvel::TForm1Setup setup;
     setup.Created = [&dialogs](QWidget& created) { dialogs.SetOwner(&created); };
     tarvel::TForm1 window(dialogs, setup);
     window.show();
-    const ShowOnly options = ReadShowOnly();
     if (options.QuitAfterShow) {
         QTimer::singleShot(0, &window, [&] {
             if (!options.ScreenshotFile.isEmpty() && !window.grab().save(options.ScreenshotFile))
