@@ -1,0 +1,108 @@
+// The window under a real window manager: the client area it opens with,
+// its smallest size with the manager's frame, the size and place it keeps
+// over any number of restarts, and a maximized close.
+#include "XDisplay.h"
+#include "app/SessionFixture.h"
+
+#include <QMargins>
+
+#include <cstdio>
+
+namespace tarvel::test {
+namespace {
+
+class WindowFrame : public SessionFixture {
+  protected:
+    // The frame the window manager drew, as it announces it to clients.
+    QMargins FrameExtents() const {
+        const std::string window = std::to_string(Form->winId());
+        const std::string text = XTool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+        int left = 0, right = 0, top = 0, bottom = 0;
+        const size_t equals = text.find('=');
+        if (equals == std::string::npos || std::sscanf(text.c_str() + equals + 1, "%d, %d, %d, %d",
+                                                       &left, &right, &top, &bottom) != 4)
+            return {};
+        return {left, top, right, bottom};
+    }
+
+    static QSize Outer(QSize client, QMargins frame) { return client.grownBy(frame); }
+
+    // Waits until the manager has framed the window and the window has
+    // taken the frame into account; returns the frame.
+    QMargins Framed() {
+        QMargins frame;
+        for (int tries = 0; tries < 100; ++tries) {
+            QTest::qWait(50);
+            frame = FrameExtents();
+            if (!frame.isNull() && !Form->RestoredOuterSize &&
+                Form->frameGeometry().size() == Outer(Form->size(), frame))
+                break;
+        }
+        QTest::qWait(200);
+        return frame;
+    }
+
+    void WaitForSize(QSize client) {
+        for (int tries = 0; tries < 100 && Form->size() != client; ++tries)
+            QTest::qWait(50);
+    }
+};
+
+TEST_F(WindowFrame, FirstStartOpensAtTheDesignedClientAreaInsideTheFrame) {
+    Start();
+    const QMargins frame = Framed();
+    ASSERT_FALSE(frame.isNull()) << "the window manager drew no frame";
+    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+    EXPECT_EQ(Form->frameGeometry().size(), Outer(TForm1::kDesignClientSize, frame));
+    // The limit the window manager is given is the designed client area.
+    EXPECT_NE(XTool("xprop", {"-id", std::to_string(Form->winId()), "WM_NORMAL_HINTS"})
+                  .find("program specified minimum size: 688 by 685"),
+              std::string::npos);
+    Form->resize(300, 200);
+    QTest::qWait(300);
+    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+}
+
+TEST_F(WindowFrame, SizeAndPlaceStayTheSameOverRestarts) {
+    Start();
+    Framed();
+    const QSize chosen(800, 700);
+    Form->resize(chosen);
+    WaitForSize(chosen);
+    const QRect first = Form->frameGeometry();
+    ASSERT_TRUE(Close());
+    for (int start = 1; start <= 4; ++start) {
+        Start();
+        const QMargins frame = Framed();
+        EXPECT_EQ(Form->size(), chosen) << "start " << start;
+        EXPECT_EQ(Form->frameGeometry(), first) << "start " << start;
+        ASSERT_TRUE(Close());
+        const std::optional<TRegistry> key = Key();
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->ReadInteger(u"Width"), Outer(chosen, frame).width());
+        EXPECT_EQ(key->ReadInteger(u"Height"), Outer(chosen, frame).height());
+    }
+}
+
+TEST_F(WindowFrame, MaximizedComesBackMaximizedAndUnmaximizesToTheNormalSize) {
+    Start();
+    Framed();
+    Form->showMaximized();
+    for (int tries = 0; tries < 100 && !Form->isMaximized(); ++tries)
+        QTest::qWait(50);
+    ASSERT_TRUE(Form->isMaximized());
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(Key()->ReadInteger(u"Maximized"), 1);
+
+    Start();
+    for (int tries = 0; tries < 100 && !Form->isMaximized(); ++tries)
+        QTest::qWait(50);
+    EXPECT_TRUE(Form->isMaximized());
+    EXPECT_GT(Form->width(), TForm1::kDesignClientSize.width());
+    Form->showNormal();
+    WaitForSize(TForm1::kDesignClientSize);
+    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+}
+
+} // namespace
+} // namespace tarvel::test
