@@ -3,6 +3,7 @@
 #include "core/TextFiles.h"
 #include "platform/CharUpper.h"
 #include "platform/FileSystem.h"
+#include "platform/TextUtil.h"
 
 #include <utility>
 
@@ -44,16 +45,6 @@ uint64_t foldedHash(std::u16string_view s) {
         h *= 1099511628211ull;
     }
     return h ^ (h >> 29);
-}
-
-int hexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 // A slot of the open-addressing tables holds the low 32 bits of a name's
@@ -123,7 +114,7 @@ std::optional<int32_t> ParseIniInteger(std::u16string_view s) {
         uint32_t pattern = 0;
         int significant = 0;
         for (; i < s.size(); ++i) {
-            int d = hexDigit(s[i]);
+            int d = HexDigitValue(s[i]);
             if (d < 0)
                 return std::nullopt;
             if (significant || d)

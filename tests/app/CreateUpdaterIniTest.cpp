@@ -20,7 +20,7 @@ class CreateUpdaterIniButton : public FormFixture {
     void FillProduct() {
         Folder.write("Languages/English.txt", "[Updater]\r\nTitle=Updater\r\n");
         Folder.write("Updater.exe", "MZ updater");
-        Open();
+        Start();
         Folder.write("product/app.exe", "MZ");
         QTest::keyClicks(Form->Edit1, QStringLiteral("Sample"));
         Form->Edit3->setText(QString::fromStdString(Folder.file("product/app.exe")));

@@ -1,19 +1,12 @@
-// A shown main window over a folder of its own, with scripted dialogs.
+// A shown main window over a folder of its own, with scripted dialogs, and
+// the helpers its tests share.
 #pragma once
 
-#include "app/Unit1.h"
-#include "support/RecordingShell.h"
-#include "support/ScopedEnv.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
+#include "SessionFixture.h"
 
 #include <QComboBox>
 #include <QTest>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace tarvel::test {
@@ -28,29 +21,13 @@ inline void UserPick(QComboBox* combo, int index) {
         QTest::keyClick(combo, Qt::Key_Up);
 }
 
-class FormFixture : public testing::Test {
+// A session whose window is open from the start; the tool's folder is
+// Folder.
+class FormFixture : public SessionFixture {
   protected:
-    void SetUp() override { Open(); }
+    void SetUp() override { Start(); }
 
-    // Builds and shows the window; the tool's folder is Folder.
-    void Open() {
-        Form.reset();
-        // A user of its own, whose base folder the installation made.
-        std::filesystem::create_directories(Config.path() + "/Tarvel Updater");
-        TForm1Setup setup;
-        setup.AppFolder = Folder.path16() + u"/";
-        setup.ShellService = &Shell;
-        Form = std::make_unique<TForm1>(Dialogs, setup);
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    }
-
-    TempDir Folder;
-    TempDir Config;
-    ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
-    RecordingShell Shell;
-    ScriptedDialogs Dialogs;
-    std::unique_ptr<TForm1> Form;
+    TempDir& Folder = Tool;
 };
 
 inline std::u16string Text(const QString& text) {

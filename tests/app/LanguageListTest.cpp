@@ -29,7 +29,7 @@ TEST_F(LanguageList, ListsEveryLanguageAndSelectsEnglish) {
     Folder.write("Languages/German.txt", "");
     Folder.write("Languages/English.txt", "");
     Folder.write("Languages/readme.md", "");
-    Open();
+    Start();
     // The system's order, which the list keeps.
     EXPECT_EQ(items(Form->ComboBox5), ListLanguages(Folder.path16() + u"/"));
     EXPECT_EQ(sorted(items(Form->ComboBox5)), (std::vector<std::u16string>{u"English", u"German"}));
@@ -39,13 +39,13 @@ TEST_F(LanguageList, ListsEveryLanguageAndSelectsEnglish) {
 
 TEST_F(LanguageList, EnglishIsFoundWithoutRegardToCase) {
     Folder.write("Languages/ENGLISH.TXT", "");
-    Open();
+    Start();
     EXPECT_EQ(Text(Form->ComboBox5->currentText()), u"ENGLISH");
 }
 
 TEST_F(LanguageList, WithoutEnglishNothingIsSelected) {
     Folder.write("Languages/German.txt", "");
-    Open();
+    Start();
     EXPECT_EQ(Form->ComboBox5->count(), 1);
     EXPECT_EQ(Form->ComboBox5->currentIndex(), -1);
     EXPECT_EQ(Text(Form->ComboBox5->currentText()), u"");
@@ -55,7 +55,7 @@ TEST_F(LanguageList, WithoutEnglishNothingIsSelected) {
 TEST_F(LanguageList, ANameOfOnlyTheExtensionAndFoldersCount) {
     Folder.write("Languages/.txt", "");
     std::filesystem::create_directories(Folder.file("Languages/Old.txt"));
-    Open();
+    Start();
     EXPECT_EQ(sorted(items(Form->ComboBox5)), (std::vector<std::u16string>{u"", u"Old"}));
     EXPECT_EQ(Form->ComboBox5->currentIndex(), -1);
 }
