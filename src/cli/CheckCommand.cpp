@@ -1,15 +1,70 @@
-// `check`: the pre-publish checks.
+// `check`: the pre-publish checks, as lines or as one JSON object.
 #include "cli/Commands.h"
 
+#include "cli/Json.h"
+#include "cli/Project.h"
+#include "cli/PublishChecks.h"
 #include "cli/Tarvel.h"
+#include "platform/CodePage.h"
+#include "platform/Unicode.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace tarvel::cli {
 
-int RunCheck(const Arguments&, std::ostream&, std::ostream& err) {
-    err << "tarvel: check is not built yet\n";
-    return kExitFailure;
+namespace {
+
+std::string Counted(size_t count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+void WriteJson(std::ostream& out, const Project& project, const std::vector<Finding>& findings,
+               size_t errors, size_t warnings, size_t notes) {
+    out << "{\n  \"File\": " << JsonString(project.Place.File) << ",\n  \"Findings\": [";
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        out << (i ? "," : "") << "\n    {\"Id\": \"" << f.Id << "\", \"Level\": \""
+            << LevelName(f.Level) << "\", \"Field\": " << JsonString(f.Field)
+            << ", \"Message\": " << JsonString(U16(f.Message)) << ", \"Lines\": [";
+        for (size_t j = 0; j < f.Lines.size(); ++j)
+            out << (j ? ", " : "") << f.Lines[j];
+        out << "]}";
+    }
+    out << (findings.empty() ? "]" : "\n  ]") << ",\n  \"Errors\": " << errors
+        << ",\n  \"Warnings\": " << warnings << ",\n  \"Notes\": " << notes << "\n}\n";
+}
+
+} // namespace
+
+int RunCheck(const Arguments& args, std::ostream& out, std::ostream&) {
+    if (args.Operands.size() > (args.File ? 0u : 1u))
+        throw UsageError("check takes one project");
+    const Project project = LoadProjectOf(ProjectPlaceOf(args));
+    PublishCheckInput input;
+    input.ToolFolder = ToolFolderOf(args);
+    input.Settings = AsTheWindowShows(project.Settings, input.ToolFolder);
+    input.CodePage = GetACP();
+    const std::vector<Finding> findings = RunPublishChecks(input);
+
+    const auto count = [&](FindingLevel level) {
+        return static_cast<size_t>(std::count_if(
+            findings.begin(), findings.end(), [&](const Finding& f) { return f.Level == level; }));
+    };
+    const size_t errors = count(FindingLevel::Error);
+    const size_t warnings = count(FindingLevel::Warning);
+    const size_t notes = count(FindingLevel::Note);
+    if (args.Json) {
+        WriteJson(out, project, findings, errors, warnings, notes);
+    } else {
+        for (const Finding& f : findings)
+            out << LevelName(f.Level) << ' ' << f.Id << ' ' << Utf8(f.Field) << ": " << f.Message
+                << '\n';
+        out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << ", "
+            << Counted(notes, "note") << '\n';
+    }
+    const bool fails = errors > 0 || (args.Strict && warnings > 0);
+    return fails ? kExitFailure : kExitOk;
 }
 
 } // namespace tarvel::cli

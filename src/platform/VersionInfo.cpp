@@ -131,6 +131,21 @@ std::optional<Headers> readHeaders(const ByteSource& source) {
     return headers;
 }
 
+} // namespace
+
+std::optional<uint16_t> ImageMachine(const ByteSource& source) {
+    uint16_t magic = 0;
+    uint32_t peOffset = 0;
+    if (!read16(source, 0, magic) || magic != 0x5A4D || !read32(source, 0x3C, peOffset))
+        return std::nullopt;
+    uint8_t pe[6];
+    if (!source.ReadAt(peOffset, pe, sizeof pe) || std::memcmp(pe, "PE\0\0", 4) != 0)
+        return std::nullopt;
+    return le16(pe + 4);
+}
+
+namespace {
+
 struct ResourceEntry {
     uint32_t Name;
     uint32_t Data;

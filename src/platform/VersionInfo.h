@@ -34,6 +34,23 @@ std::optional<VersionResourceLocation> FindVersionResource(const ByteSource& sou
 // The same over an image in memory (tests, fuzzing).
 std::optional<VersionResourceLocation> FindVersionResource(std::string_view image);
 
+// The machine an image is built for, from its file header
+// (IMAGE_FILE_HEADER.Machine): kMachineI386, kMachineAmd64, kMachineArm64 or
+// another value; nullopt when the bytes are no PE image.
+inline constexpr uint16_t kMachineI386 = 0x014C;
+inline constexpr uint16_t kMachineAmd64 = 0x8664;
+inline constexpr uint16_t kMachineArm64 = 0xAA64;
+std::optional<uint16_t> ImageMachine(const ByteSource& source);
+
+// What opening an executable tells before its version is read: whether it
+// can be read as a regular file at all, and its machine when it is a PE
+// image. Reads only the headers.
+struct ImageHeader {
+    bool Readable = false;
+    std::optional<uint16_t> Machine;
+};
+ImageHeader ReadImageHeader(std::u16string_view path);
+
 // GetFileVersionInfoSizeW: the size in bytes of the file's version
 // information, 0 when the file cannot be read or has none.
 uint32_t GetFileVersionInfoSize(std::u16string_view path);

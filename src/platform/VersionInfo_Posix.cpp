@@ -64,6 +64,13 @@ class FileSource : public ByteSource {
 
 } // namespace
 
+ImageHeader ReadImageHeader(std::u16string_view path) {
+    FileSource file(path);
+    if (!file.IsOpen())
+        return {};
+    return {true, ImageMachine(file)};
+}
+
 uint32_t GetFileVersionInfoSize(std::u16string_view path) {
     FileSource file(path);
     if (!file.IsOpen())
