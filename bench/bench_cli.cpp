@@ -1,8 +1,9 @@
 // The command line as whole processes, as a pipeline runs it, side by side
 // in one run: update-txt on the worked example against the same program
 // printing --version (so that what is left is the work, not the start-up),
-// update-txt with the box's line breaking against --wrap=none, and list over
-// 5,000 projects.
+// update-txt with the box's line breaking against --wrap=none, list over
+// 5,000 projects, and check on a project whose main executable is 200 MB,
+// with the bytes that check read.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,6 +42,14 @@ void prepare() {
     write(app / "Sample Editor.txt",
           "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n[1.0]\r\nAdded new "
           "features\r\nFixed some bugs");
+    // A 200 MB image: the headers and resources of a real one, then a hole.
+    const fs::path big = Scratch / "Big.exe";
+    fs::copy_file(TARVEL_TEST_DATA_DIR "/pe/pe32-plain.exe", big);
+    fs::resize_file(big, 200u << 20);
+    write(Scratch / "checked" / "Big.ini",
+          "\xEF\xBB\xBF[Info]\r\nName=Big\r\nMethod=1\r\nMainExe=" + big.string() +
+              "\r\nNewVersion=2.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
+              "DownloadLink=https://www.sample.test/setup.exe\r\n");
     const fs::path many = Scratch / "many";
     for (int i = 0; i < 5000; ++i)
         write(many / ("Product " + std::to_string(i) + ".ini"), "\xEF\xBB\xBF[Info]\r\n");
@@ -48,7 +57,11 @@ void prepare() {
     ::setenv("TARVEL_ACP", "1252", 1);
 }
 
-bool run(const std::vector<std::string>& arguments) {
+// Runs the program; true when it ended with status 0 (or `allowed`).
+// `bytesRead` gets what it read through read() and its kin, from the
+// kernel's count, taken before the finished child is reaped.
+bool run(const std::vector<std::string>& arguments, long long* bytesRead = nullptr,
+         int allowed = 0) {
     std::vector<char*> argv{const_cast<char*>(TARVEL_CLI)};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -60,9 +73,19 @@ bool run(const std::vector<std::string>& arguments) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, TARVEL_CLI, &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return false;
+    siginfo_t finished{};
+    ::waitid(P_PID, static_cast<id_t>(pid), &finished, WEXITED | WNOWAIT);
+    if (bytesRead) {
+        std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+        std::string name;
+        while (io >> name >> *bytesRead && name != "rchar:") {
+        }
+    }
     int status = 0;
-    return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == allowed);
 }
 
 void Measure(benchmark::State& state, std::vector<std::string> arguments) {
@@ -87,6 +110,18 @@ void Version(benchmark::State& state) {
 void ListFiveThousand(benchmark::State& state) {
     Measure(state, {"list", "--folder", (Scratch / "many").string()});
 }
+// Without the updater's files beside the program the tool-file checks fail
+// (status 1); what counts is that the image is not read whole.
+void CheckBigExecutable(benchmark::State& state) {
+    long long bytes = 0;
+    for (auto _ : state) {
+        if (!run({"check", "Big", "--folder", (Scratch / "checked").string()}, &bytes, 1)) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+    state.counters["bytes_read"] = static_cast<double>(bytes);
+}
 
 } // namespace
 
@@ -98,6 +133,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("tarvel update-txt --wrap=none", UpdateTxtUnwrapped)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tarvel list (5,000 projects)", ListFiveThousand)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel check (200 MB main executable)", CheckBigExecutable)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

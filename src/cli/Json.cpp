@@ -1,5 +1,6 @@
 #include "cli/Json.h"
 
+#include "platform/TextUtil.h"
 #include "platform/Unicode.h"
 
 #include <cstdio>
@@ -31,11 +32,9 @@ std::string JsonString(std::u16string_view text) {
         }
         // Control characters and lone surrogates are written as escapes, so
         // the output is valid UTF-8 whatever the text holds.
-        const bool high = c >= 0xD800 && c <= 0xDBFF;
-        const bool low = c >= 0xDC00 && c <= 0xDFFF;
-        const bool paired =
-            high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if (c < 0x20 || (high && !paired) || low) {
+        const bool high = IsHighSurrogate(c);
+        const bool paired = high && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        if (c < 0x20 || (high && !paired) || IsLowSurrogate(c)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             out += escape;
