@@ -27,7 +27,10 @@ std::u16string Key(SettingField field) {
 }
 
 std::string Quoted(std::u16string_view text) {
-    return "\"" + Utf8(text) + "\"";
+    std::string quoted = "\"";
+    quoted += Utf8(text);
+    quoted += '"';
+    return quoted;
 }
 
 std::string LineList(const std::vector<size_t>& lines) {
