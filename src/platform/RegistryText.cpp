@@ -1,6 +1,7 @@
 #include "platform/RegistryText.h"
 
 #include "platform/CharUpper.h"
+#include "platform/FoldedNameTable.h"
 #include "platform/Unicode.h"
 
 namespace tarvel {
@@ -166,16 +167,115 @@ std::u16string formatValue(const RegistryValue& value) {
     return line;
 }
 
+// What the parser builds: keys and values that a later line removes are
+// marked, not erased, so that the numbers in the tables stay valid; the
+// document is made from what is left at the end.
+struct ParsedValue {
+    RegistryValue Value;
+    bool Removed = false;
+};
+
+struct ParsedKey {
+    std::u16string Path;
+    std::vector<ParsedValue> Values;
+    bool Removed = false;
+};
+
+// Keys and values are found through tables over their folded names, so that
+// a file of many keys loads in time linear in its size.
 struct Parser {
+    static constexpr uint32_t kNoKey = UINT32_MAX;
+
     std::vector<std::u16string_view> Lines;
     size_t Next = 0;
-    RegistryDocument Document;
-    RegistryKeyEntry* Current = nullptr;
+    std::vector<ParsedKey> Keys;
+    uint32_t Current = kNoKey;
     std::u16string Error;
+
+    FoldedNameTable KeyTable; // folded path -> key number
+    // (key number, folded value name) -> number in ValueRefs
+    FoldedNameTable ValueTable;
+    struct ValueRef {
+        uint32_t Key;
+        uint32_t Index;
+    };
+    std::vector<ValueRef> ValueRefs;
+    // Each key's path above it -> key number; built at the first "[-key]"
+    // line, which must find the keys below the one it removes.
+    FoldedNameTable AncestorTable;
+    bool AncestorsIndexed = false;
 
     bool fail(size_t lineIndex, std::u16string_view what) {
         Error = std::u16string(what) + u" on line " + U16(std::to_string(lineIndex + 1));
         return false;
+    }
+
+    std::optional<uint32_t> findKey(std::u16string_view path) const {
+        return KeyTable.Find(FoldedNameTable::Hash(path), [&](uint32_t k) {
+            return !Keys[k].Removed && SameFolded(Keys[k].Path, path);
+        });
+    }
+
+    void indexAncestors(uint32_t k) {
+        FoldedNameTable::HashPrefixes(
+            Keys[k].Path, u'\\', [&](size_t, uint64_t hash) { AncestorTable.Insert(k, hash); });
+    }
+
+    uint32_t addKey(std::u16string_view path) {
+        const auto k = static_cast<uint32_t>(Keys.size());
+        Keys.push_back({std::u16string(path), {}, false});
+        KeyTable.Insert(k, FoldedNameTable::Hash(path));
+        if (AncestorsIndexed)
+            indexAncestors(k);
+        return k;
+    }
+
+    void removeKey(std::u16string_view path) {
+        if (std::optional<uint32_t> k = findKey(path))
+            Keys[*k].Removed = true;
+        if (!AncestorsIndexed) {
+            AncestorsIndexed = true;
+            for (uint32_t k = 0; k < Keys.size(); ++k)
+                indexAncestors(k);
+        }
+        AncestorTable.ForEach(FoldedNameTable::Hash(path), [&](uint32_t k) {
+            ParsedKey& key = Keys[k];
+            if (!key.Removed && key.Path.size() > path.size() && key.Path[path.size()] == u'\\' &&
+                SameFolded(std::u16string_view(key.Path).substr(0, path.size()), path))
+                key.Removed = true;
+            return true;
+        });
+    }
+
+    // The number in ValueRefs of the current key's value of that name.
+    std::optional<uint32_t> findValue(std::u16string_view name, uint64_t hash) const {
+        return ValueTable.Find(hash, [&](uint32_t r) {
+            const ValueRef& ref = ValueRefs[r];
+            const ParsedValue& value = Keys[ref.Key].Values[ref.Index];
+            return ref.Key == Current && !value.Removed && SameFolded(value.Value.Name, name);
+        });
+    }
+
+    void setValue(RegistryValue value) {
+        const uint64_t hash = FoldedNameTable::Hash(value.Name, Current + uint64_t{1});
+        ParsedKey& key = Keys[Current];
+        if (std::optional<uint32_t> r = findValue(value.Name, hash)) {
+            // The stored name keeps the spelling it was first given.
+            RegistryValue& existing = key.Values[ValueRefs[*r].Index].Value;
+            existing.Type = value.Type;
+            existing.Data = std::move(value.Data);
+            return;
+        }
+        const auto r = static_cast<uint32_t>(ValueRefs.size());
+        ValueRefs.push_back({Current, static_cast<uint32_t>(key.Values.size())});
+        key.Values.push_back({std::move(value), false});
+        ValueTable.Insert(r, hash);
+    }
+
+    void removeValue(std::u16string_view name) {
+        const uint64_t hash = FoldedNameTable::Hash(name, Current + uint64_t{1});
+        if (std::optional<uint32_t> r = findValue(name, hash))
+            Keys[Current].Values[ValueRefs[*r].Index].Removed = true;
     }
 
     bool keyLine(size_t index, std::u16string_view line) {
@@ -187,22 +287,13 @@ struct Parser {
             path.remove_prefix(1);
         if (!IsValidRegistryPath(path))
             return fail(index, u"Invalid key name");
-        Current = nullptr;
+        Current = kNoKey;
         if (remove) {
-            std::u16string below = std::u16string(path) + u'\\';
-            std::erase_if(Document.Keys, [&](const RegistryKeyEntry& key) {
-                return SameTextIgnoringCase(key.Path, path) ||
-                       (key.Path.size() > below.size() &&
-                        SameTextIgnoringCase(std::u16string_view(key.Path).substr(0, below.size()),
-                                             below));
-            });
+            removeKey(path);
             return true;
         }
-        Current = FindRegistryKey(Document, path);
-        if (!Current) {
-            Document.Keys.push_back({std::u16string(path), {}});
-            Current = &Document.Keys.back();
-        }
+        std::optional<uint32_t> k = findKey(path);
+        Current = k ? *k : addKey(path);
         return true;
     }
 
@@ -235,7 +326,7 @@ struct Parser {
     }
 
     bool valueLine(size_t index, std::u16string_view line) {
-        if (!Current)
+        if (Current == kNoKey)
             return fail(index, u"Value outside a key");
         std::u16string name;
         if (line.front() == u'@') {
@@ -251,9 +342,7 @@ struct Parser {
             return fail(index, u"Missing \"=\"");
         line = trimBlanks(line.substr(1));
         if (line == u"-") {
-            std::erase_if(Current->Values, [&](const RegistryValue& v) {
-                return SameTextIgnoringCase(v.Name, name);
-            });
+            removeValue(name);
             return true;
         }
         RegistryValue value{std::move(name), kRegNone, {}};
@@ -287,7 +376,7 @@ struct Parser {
         } else {
             return fail(index, u"Invalid value data");
         }
-        SetRegistryValue(*Current, std::move(value));
+        setValue(std::move(value));
         return true;
     }
 
@@ -309,6 +398,22 @@ struct Parser {
                 return false;
         }
         return true;
+    }
+
+    RegistryDocument document() {
+        RegistryDocument doc;
+        doc.Keys.reserve(Keys.size());
+        for (ParsedKey& key : Keys) {
+            if (key.Removed)
+                continue;
+            RegistryKeyEntry& entry = doc.Keys.emplace_back();
+            entry.Path = std::move(key.Path);
+            entry.Values.reserve(key.Values.size());
+            for (ParsedValue& value : key.Values)
+                if (!value.Removed)
+                    entry.Values.push_back(std::move(value.Value));
+        }
+        return doc;
     }
 };
 
@@ -337,16 +442,27 @@ RegistryParseResult ParseRegistryFile(std::string_view bytes) {
     parser.Lines = splitLines(*text);
     if (!parser.run())
         return {std::nullopt, parser.Error};
-    return {std::move(parser.Document), {}};
+    return {parser.document(), {}};
 }
 
 std::u16string FormatRegistryText(const RegistryDocument& document) {
+    size_t estimate = kHeader.size() + 4;
+    for (const RegistryKeyEntry& key : document.Keys) {
+        estimate += key.Path.size() + 6;
+        for (const RegistryValue& value : key.Values)
+            estimate += value.Name.size() + value.Data.size() * 2 + 16;
+    }
     std::u16string text(kHeader);
+    text.reserve(estimate);
     text += u"\r\n\r\n";
     for (const RegistryKeyEntry& key : document.Keys) {
-        text += u'[' + key.Path + u"]\r\n";
-        for (const RegistryValue& value : key.Values)
-            text += formatValue(value) + u"\r\n";
+        text += u'[';
+        text += key.Path;
+        text += u"]\r\n";
+        for (const RegistryValue& value : key.Values) {
+            text += formatValue(value);
+            text += u"\r\n";
+        }
         text += u"\r\n";
     }
     return text;
