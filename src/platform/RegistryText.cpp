@@ -231,8 +231,8 @@ struct Parser {
     }
 
     void removeKey(std::u16string_view path) {
-        if (std::optional<uint32_t> k = findKey(path))
-            Keys[*k].Removed = true;
+        if (std::optional<uint32_t> found = findKey(path))
+            Keys[*found].Removed = true;
         if (!AncestorsIndexed) {
             AncestorsIndexed = true;
             for (uint32_t k = 0; k < Keys.size(); ++k)
