@@ -89,6 +89,26 @@ void BM_RegistryParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
+// A file edited by hand or by regedit's removals: every key listed, with
+// a key below it, then every other key removed again, the keys below going
+// with it.
+void BM_RegistryParseRemovals(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n";
+    for (int k = 0; k < keys; ++k)
+        text += u"[HKEY_CURRENT_USER\\Bench\\" + keyName(k) + u"\\Below]\r\n\"n\"=dword:1\r\n";
+    for (int k = 0; k < keys; k += 2)
+        text += u"[-HKEY_CURRENT_USER\\Bench\\" + keyName(k) + u"]\r\n";
+    const std::string bytes = "\xFF\xFE" + Utf16ToUtf16LE(text);
+    for (auto _ : state) {
+        RegistryParseResult parsed = ParseRegistryFile(bytes);
+        if (!parsed.Document || parsed.Document->Keys.size() != static_cast<size_t>(keys / 2))
+            state.SkipWithError("the removals went wrong");
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
 // The same text as an INI document: each key a section, each value an
 // entry, in UTF-16 LE with its mark, so the file is the same size.
 void BM_IniLoadSameText(benchmark::State& state) {
@@ -136,6 +156,7 @@ void BM_RegistryStoreSaveState(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RegistryParse)->Arg(10000)->Arg(kStoreKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistryParseRemovals)->Arg(10000)->Arg(kStoreKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IniLoadSameText)->Arg(10000)->Arg(kStoreKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistryStoreOpenKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistryStoreSaveState)->Unit(benchmark::kMillisecond);

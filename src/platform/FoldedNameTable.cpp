@@ -27,6 +27,24 @@ void FoldedNameTable::place(uint64_t slot) {
     Slots[i] = slot;
 }
 
+// Empties slot i and moves later slots of its run back where their probe
+// allows, so that no search stops early at the hole.
+void FoldedNameTable::removeAt(size_t i) {
+    const size_t mask = Slots.size() - 1;
+    size_t hole = i;
+    for (size_t k = (hole + 1) & mask; Slots[k]; k = (k + 1) & mask) {
+        const size_t home = slotTag(Slots[k]) & mask;
+        // The slot may fill the hole unless its home lies after the hole,
+        // up to k, going round the table.
+        if (((k - home) & mask) >= ((k - hole) & mask)) {
+            Slots[hole] = Slots[k];
+            hole = k;
+        }
+    }
+    Slots[hole] = 0;
+    --Count;
+}
+
 void FoldedNameTable::Insert(uint32_t number, uint64_t hash) {
     // The load stays under one half.
     if ((Count + 1) * 2 > Slots.size()) {

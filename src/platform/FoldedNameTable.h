@@ -28,18 +28,6 @@ class FoldedNameTable {
             h = step(h, c);
         return finish(h);
     }
-    // Calls `visit(length, hash)` with the hash of each part of `name` that
-    // ends before a `separator`, in one pass over the name.
-    template <typename Visit>
-    static void HashPrefixes(std::u16string_view name, char16_t separator, Visit visit) {
-        uint64_t h = start(0);
-        for (size_t i = 0; i < name.size(); ++i) {
-            if (name[i] == separator)
-                visit(i, finish(h));
-            h = step(h, name[i]);
-        }
-    }
-
     // Adds `number` under `hash`. A number may be added more than once.
     void Insert(uint32_t number, uint64_t hash);
 
@@ -69,6 +57,24 @@ class FoldedNameTable {
                 return;
     }
 
+    // Removes each number under a hash that agrees with `hash` for which
+    // `erase` is true, `erase` seeing each such number once. Removing what
+    // is no longer wanted keeps later searches from walking over it.
+    template <typename Erase> void EraseIf(uint64_t hash, Erase erase) {
+        if (Slots.empty())
+            return;
+        const size_t mask = Slots.size() - 1;
+        const auto tag = static_cast<uint32_t>(hash);
+        size_t i = tag & mask;
+        while (Slots[i]) {
+            if (slotTag(Slots[i]) == tag && erase(slotNumber(Slots[i]))) {
+                removeAt(i); // a later slot may have moved into i
+                continue;
+            }
+            i = (i + 1) & mask;
+        }
+    }
+
     bool Empty() const { return Count == 0; }
 
   private:
@@ -84,6 +90,7 @@ class FoldedNameTable {
     static uint32_t slotNumber(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
     static uint32_t slotTag(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
     void place(uint64_t slot);
+    void removeAt(size_t i);
 
     std::vector<uint64_t> Slots;
     size_t Count = 0;

@@ -4,6 +4,8 @@
 #include "platform/FoldedNameTable.h"
 #include "platform/Unicode.h"
 
+#include <algorithm>
+
 namespace tarvel {
 
 namespace {
@@ -200,51 +202,122 @@ struct Parser {
         uint32_t Index;
     };
     std::vector<ValueRef> ValueRefs;
-    // Each key's path above it -> key number; built at the first "[-key]"
-    // line, which must find the keys below the one it removes.
-    FoldedNameTable AncestorTable;
-    bool AncestorsIndexed = false;
+    // The paths above the keys, one node per path, found by the node above
+    // and the folded last component; each node lists the keys below it.
+    // Built at the first "[-key]" line, which must find the keys below the
+    // one it removes.
+    static constexpr uint32_t kNoNode = UINT32_MAX;
+    struct PathNode {
+        uint32_t Parent;
+        uint32_t Key; // whose path holds the component, at [Start, Start + Length)
+        uint32_t Start;
+        uint32_t Length;
+        std::vector<uint32_t> Below;
+    };
+    std::vector<PathNode> Nodes;
+    FoldedNameTable NodeTable;
+    bool NodesBuilt = false;
 
     bool fail(size_t lineIndex, std::u16string_view what) {
         Error = std::u16string(what) + u" on line " + U16(std::to_string(lineIndex + 1));
         return false;
     }
 
-    std::optional<uint32_t> findKey(std::u16string_view path) const {
-        return KeyTable.Find(FoldedNameTable::Hash(path), [&](uint32_t k) {
-            return !Keys[k].Removed && SameFolded(Keys[k].Path, path);
+    // The key of that path, dropping from the table the removed keys met on
+    // the way: a file that removes and lists the same keys over and over
+    // then does not make every search longer.
+    std::optional<uint32_t> findKey(std::u16string_view path) {
+        std::optional<uint32_t> found;
+        KeyTable.EraseIf(FoldedNameTable::Hash(path), [&](uint32_t k) {
+            if (Keys[k].Removed)
+                return true;
+            if (SameFolded(Keys[k].Path, path))
+                found = k;
+            return false;
+        });
+        return found;
+    }
+
+    std::optional<uint32_t> findNode(uint32_t parent, std::u16string_view component,
+                                     uint64_t hash) const {
+        return NodeTable.Find(hash, [&](uint32_t n) {
+            const PathNode& node = Nodes[n];
+            return node.Parent == parent &&
+                   SameFolded(
+                       std::u16string_view(Keys[node.Key].Path).substr(node.Start, node.Length),
+                       component);
         });
     }
 
+    // Lists key k below each path above it, making the missing nodes.
     void indexAncestors(uint32_t k) {
-        FoldedNameTable::HashPrefixes(
-            Keys[k].Path, u'\\', [&](size_t, uint64_t hash) { AncestorTable.Insert(k, hash); });
+        const std::u16string_view path = Keys[k].Path;
+        uint32_t parent = kNoNode;
+        for (size_t start = 0, end; (end = path.find(u'\\', start)) != std::u16string_view::npos;
+             start = end + 1) {
+            const std::u16string_view component = path.substr(start, end - start);
+            const uint64_t hash = FoldedNameTable::Hash(component, parent + uint64_t{1});
+            std::optional<uint32_t> node = findNode(parent, component, hash);
+            if (!node) {
+                node = static_cast<uint32_t>(Nodes.size());
+                Nodes.push_back({parent,
+                                 k,
+                                 static_cast<uint32_t>(start),
+                                 static_cast<uint32_t>(end - start),
+                                 {}});
+                NodeTable.Insert(*node, hash);
+            }
+            Nodes[*node].Below.push_back(k);
+            parent = *node;
+        }
+    }
+
+    // The node of a path, when a key was ever listed below it.
+    std::optional<uint32_t> nodeOf(std::u16string_view path) const {
+        uint32_t parent = kNoNode;
+        for (size_t start = 0;;) {
+            const size_t end = std::min(path.find(u'\\', start), path.size());
+            const std::u16string_view component = path.substr(start, end - start);
+            std::optional<uint32_t> node =
+                findNode(parent, component, FoldedNameTable::Hash(component, parent + uint64_t{1}));
+            if (!node || end == path.size())
+                return node;
+            parent = *node;
+            start = end + 1;
+        }
     }
 
     uint32_t addKey(std::u16string_view path) {
         const auto k = static_cast<uint32_t>(Keys.size());
         Keys.push_back({std::u16string(path), {}, false});
         KeyTable.Insert(k, FoldedNameTable::Hash(path));
-        if (AncestorsIndexed)
+        if (NodesBuilt)
             indexAncestors(k);
         return k;
     }
 
+    // Marks the key and every key below it removed; the key's entries in
+    // the table are dropped, so that listing and removing the same key
+    // over and over does not make every search longer.
     void removeKey(std::u16string_view path) {
-        if (std::optional<uint32_t> found = findKey(path))
-            Keys[*found].Removed = true;
-        if (!AncestorsIndexed) {
-            AncestorsIndexed = true;
+        const uint64_t hash = FoldedNameTable::Hash(path);
+        KeyTable.EraseIf(hash, [&](uint32_t k) {
+            if (!Keys[k].Removed && SameFolded(Keys[k].Path, path))
+                Keys[k].Removed = true;
+            return Keys[k].Removed;
+        });
+        if (!NodesBuilt) {
+            NodesBuilt = true;
             for (uint32_t k = 0; k < Keys.size(); ++k)
                 indexAncestors(k);
         }
-        AncestorTable.ForEach(FoldedNameTable::Hash(path), [&](uint32_t k) {
-            ParsedKey& key = Keys[k];
-            if (!key.Removed && key.Path.size() > path.size() && key.Path[path.size()] == u'\\' &&
-                SameFolded(std::u16string_view(key.Path).substr(0, path.size()), path))
-                key.Removed = true;
-            return true;
-        });
+        if (std::optional<uint32_t> node = nodeOf(path)) {
+            // Every key listed is below the path; those listed later are
+            // listed anew.
+            for (uint32_t k : Nodes[*node].Below)
+                Keys[k].Removed = true;
+            Nodes[*node].Below.clear();
+        }
     }
 
     // The number in ValueRefs of the current key's value of that name.
@@ -274,8 +347,13 @@ struct Parser {
 
     void removeValue(std::u16string_view name) {
         const uint64_t hash = FoldedNameTable::Hash(name, Current + uint64_t{1});
-        if (std::optional<uint32_t> r = findValue(name, hash))
-            Keys[Current].Values[ValueRefs[*r].Index].Removed = true;
+        ValueTable.EraseIf(hash, [&](uint32_t r) {
+            const ValueRef& ref = ValueRefs[r];
+            ParsedValue& value = Keys[ref.Key].Values[ref.Index];
+            if (ref.Key == Current && !value.Removed && SameFolded(value.Value.Name, name))
+                value.Removed = true;
+            return value.Removed;
+        });
     }
 
     bool keyLine(size_t index, std::u16string_view line) {
