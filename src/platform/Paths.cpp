@@ -30,8 +30,13 @@ std::u16string ExtractFileDir(std::u16string_view path, PathStyle style) {
     if (pos == std::u16string_view::npos)
         return {};
     char16_t delim = PathDelimiter(style);
-    // Keep the separator of a root: "C:\", "\\", "/".
-    if (pos > 0 && path[pos] == delim && !isSeparator(path[pos - 1], style))
+    // The POSIX root is the one separator that stands alone: "/".
+    if (pos == 0 && style == PathStyle::Posix)
+        return std::u16string(path.substr(0, 1));
+    // Keep a separator that ends a root: "C:\", "\\". A leading backslash
+    // alone ("\app.exe") has nothing before it and is dropped, so that
+    // joining a name gives "\name" again, not a network path.
+    if (path[pos] == delim && (pos == 0 || !isSeparator(path[pos - 1], style)))
         return std::u16string(path.substr(0, pos));
     return std::u16string(path.substr(0, pos + 1));
 }

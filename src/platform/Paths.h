@@ -26,7 +26,8 @@ std::u16string ExtractFilePath(std::u16string_view path, PathStyle style = kNati
 // The folder part: the text up to the last separator, the final separator
 // dropped unless it follows a colon or another separator (Windows) or is
 // the root or follows another '/' (POSIX). "C:\app.exe" gives "C:\",
-// "/app.exe" gives "/", a bare name gives empty text.
+// "\app.exe" gives empty text, "/app.exe" gives "/", a bare name gives
+// empty text.
 std::u16string ExtractFileDir(std::u16string_view path, PathStyle style = kNativePathStyle);
 
 // The text after the last separator, or the whole text without one.

@@ -8,6 +8,7 @@
 
 #include "platform/RegistryText.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +38,51 @@ class RegistryKey {
     const std::u16string& SubKey() const { return Path; }
 
   private:
+    friend class RegistryTransaction;
     RegistryKey(std::u16string subKey, RegistryKeyEntry entry)
         : Path(std::move(subKey)), Entry(std::move(entry)) {}
 
     std::u16string Path;
     RegistryKeyEntry Entry;
+};
+
+// Several changes to the store made together. Begin takes the store's lock
+// and reads the file once; the changes are made on that copy, and Commit
+// writes it back once, atomically. The lock is held until the transaction
+// is destroyed, so another instance neither loses these changes nor sees
+// half of them; meanwhile nothing else in this process may use the store.
+class RegistryTransaction {
+  public:
+    // Nothing when the store cannot be written: no roaming folder, no lock,
+    // or a file that can be neither read nor moved aside.
+    static std::optional<RegistryTransaction> Begin();
+
+    RegistryTransaction(RegistryTransaction&&) noexcept;
+    RegistryTransaction& operator=(RegistryTransaction&&) noexcept;
+    ~RegistryTransaction();
+
+    // The key as the copy holds it, as RegistryKey::Open gives it.
+    std::optional<RegistryKey> OpenKey(std::u16string_view subKey) const;
+    // Creates the key with every missing key above it; false for a path
+    // the file cannot hold.
+    bool CreateKey(std::u16string_view subKey);
+    std::optional<RegistryData> QueryValue(std::u16string_view subKey,
+                                           std::u16string_view name) const;
+    // Stores the value in the key, creating the key; false for a name or
+    // path the file cannot hold.
+    bool SetValue(std::u16string_view subKey, std::u16string_view name, uint32_t type,
+                  std::string_view bytes);
+
+    // Writes the copy when it changed since Begin or the last Commit; false
+    // when that fails, the file then being as it was.
+    bool Commit();
+
+  private:
+    struct State;
+    explicit RegistryTransaction(std::unique_ptr<State> state);
+    RegistryKeyEntry* findKey(std::u16string_view subKey) const;
+
+    std::unique_ptr<State> Impl;
 };
 
 // The store's file; empty when there is no roaming application-data folder.

@@ -1,7 +1,10 @@
 #include "platform/RegistryText.h"
 
 #include "platform/CharUpper.h"
+#include "platform/FoldedNameTable.h"
 #include "platform/Unicode.h"
+
+#include <algorithm>
 
 namespace tarvel {
 
@@ -166,16 +169,191 @@ std::u16string formatValue(const RegistryValue& value) {
     return line;
 }
 
+// What the parser builds: keys and values that a later line removes are
+// marked, not erased, so that the numbers in the tables stay valid; the
+// document is made from what is left at the end.
+struct ParsedValue {
+    RegistryValue Value;
+    bool Removed = false;
+};
+
+struct ParsedKey {
+    std::u16string Path;
+    std::vector<ParsedValue> Values;
+    bool Removed = false;
+};
+
+// Keys and values are found through tables over their folded names, so that
+// a file of many keys loads in time linear in its size.
 struct Parser {
+    static constexpr uint32_t kNoKey = UINT32_MAX;
+
     std::vector<std::u16string_view> Lines;
     size_t Next = 0;
-    RegistryDocument Document;
-    RegistryKeyEntry* Current = nullptr;
+    std::vector<ParsedKey> Keys;
+    uint32_t Current = kNoKey;
     std::u16string Error;
+
+    FoldedNameTable KeyTable; // folded path -> key number
+    // (key number, folded value name) -> number in ValueRefs
+    FoldedNameTable ValueTable;
+    struct ValueRef {
+        uint32_t Key;
+        uint32_t Index;
+    };
+    std::vector<ValueRef> ValueRefs;
+    // The paths above the keys, one node per path, found by the node above
+    // and the folded last component; each node lists the keys below it.
+    // Built at the first "[-key]" line, which must find the keys below the
+    // one it removes.
+    static constexpr uint32_t kNoNode = UINT32_MAX;
+    struct PathNode {
+        uint32_t Parent;
+        uint32_t Key; // whose path holds the component, at [Start, Start + Length)
+        uint32_t Start;
+        uint32_t Length;
+        std::vector<uint32_t> Below;
+    };
+    std::vector<PathNode> Nodes;
+    FoldedNameTable NodeTable;
+    bool NodesBuilt = false;
 
     bool fail(size_t lineIndex, std::u16string_view what) {
         Error = std::u16string(what) + u" on line " + U16(std::to_string(lineIndex + 1));
         return false;
+    }
+
+    // The key of that path, dropping from the table the removed keys met on
+    // the way: a file that removes and lists the same keys over and over
+    // then does not make every search longer.
+    std::optional<uint32_t> findKey(std::u16string_view path) {
+        std::optional<uint32_t> found;
+        KeyTable.EraseIf(FoldedNameTable::Hash(path), [&](uint32_t k) {
+            if (Keys[k].Removed)
+                return true;
+            if (SameFolded(Keys[k].Path, path))
+                found = k;
+            return false;
+        });
+        return found;
+    }
+
+    std::optional<uint32_t> findNode(uint32_t parent, std::u16string_view component,
+                                     uint64_t hash) const {
+        return NodeTable.Find(hash, [&](uint32_t n) {
+            const PathNode& node = Nodes[n];
+            return node.Parent == parent &&
+                   SameFolded(
+                       std::u16string_view(Keys[node.Key].Path).substr(node.Start, node.Length),
+                       component);
+        });
+    }
+
+    // Lists key k below each path above it, making the missing nodes.
+    void indexAncestors(uint32_t k) {
+        const std::u16string_view path = Keys[k].Path;
+        uint32_t parent = kNoNode;
+        for (size_t start = 0, end; (end = path.find(u'\\', start)) != std::u16string_view::npos;
+             start = end + 1) {
+            const std::u16string_view component = path.substr(start, end - start);
+            const uint64_t hash = FoldedNameTable::Hash(component, parent + uint64_t{1});
+            std::optional<uint32_t> node = findNode(parent, component, hash);
+            if (!node) {
+                node = static_cast<uint32_t>(Nodes.size());
+                Nodes.push_back({parent,
+                                 k,
+                                 static_cast<uint32_t>(start),
+                                 static_cast<uint32_t>(end - start),
+                                 {}});
+                NodeTable.Insert(*node, hash);
+            }
+            Nodes[*node].Below.push_back(k);
+            parent = *node;
+        }
+    }
+
+    // The node of a path, when a key was ever listed below it.
+    std::optional<uint32_t> nodeOf(std::u16string_view path) const {
+        uint32_t parent = kNoNode;
+        for (size_t start = 0;;) {
+            const size_t end = std::min(path.find(u'\\', start), path.size());
+            const std::u16string_view component = path.substr(start, end - start);
+            std::optional<uint32_t> node =
+                findNode(parent, component, FoldedNameTable::Hash(component, parent + uint64_t{1}));
+            if (!node || end == path.size())
+                return node;
+            parent = *node;
+            start = end + 1;
+        }
+    }
+
+    uint32_t addKey(std::u16string_view path) {
+        const auto k = static_cast<uint32_t>(Keys.size());
+        Keys.push_back({std::u16string(path), {}, false});
+        KeyTable.Insert(k, FoldedNameTable::Hash(path));
+        if (NodesBuilt)
+            indexAncestors(k);
+        return k;
+    }
+
+    // Marks the key and every key below it removed; the key's entries in
+    // the table are dropped, so that listing and removing the same key
+    // over and over does not make every search longer.
+    void removeKey(std::u16string_view path) {
+        const uint64_t hash = FoldedNameTable::Hash(path);
+        KeyTable.EraseIf(hash, [&](uint32_t k) {
+            if (!Keys[k].Removed && SameFolded(Keys[k].Path, path))
+                Keys[k].Removed = true;
+            return Keys[k].Removed;
+        });
+        if (!NodesBuilt) {
+            NodesBuilt = true;
+            for (uint32_t k = 0; k < Keys.size(); ++k)
+                indexAncestors(k);
+        }
+        if (std::optional<uint32_t> node = nodeOf(path)) {
+            // Every key listed is below the path; those listed later are
+            // listed anew.
+            for (uint32_t k : Nodes[*node].Below)
+                Keys[k].Removed = true;
+            Nodes[*node].Below.clear();
+        }
+    }
+
+    // The number in ValueRefs of the current key's value of that name.
+    std::optional<uint32_t> findValue(std::u16string_view name, uint64_t hash) const {
+        return ValueTable.Find(hash, [&](uint32_t r) {
+            const ValueRef& ref = ValueRefs[r];
+            const ParsedValue& value = Keys[ref.Key].Values[ref.Index];
+            return ref.Key == Current && !value.Removed && SameFolded(value.Value.Name, name);
+        });
+    }
+
+    void setValue(RegistryValue value) {
+        const uint64_t hash = FoldedNameTable::Hash(value.Name, Current + uint64_t{1});
+        ParsedKey& key = Keys[Current];
+        if (std::optional<uint32_t> r = findValue(value.Name, hash)) {
+            // The stored name keeps the spelling it was first given.
+            RegistryValue& existing = key.Values[ValueRefs[*r].Index].Value;
+            existing.Type = value.Type;
+            existing.Data = std::move(value.Data);
+            return;
+        }
+        const auto r = static_cast<uint32_t>(ValueRefs.size());
+        ValueRefs.push_back({Current, static_cast<uint32_t>(key.Values.size())});
+        key.Values.push_back({std::move(value), false});
+        ValueTable.Insert(r, hash);
+    }
+
+    void removeValue(std::u16string_view name) {
+        const uint64_t hash = FoldedNameTable::Hash(name, Current + uint64_t{1});
+        ValueTable.EraseIf(hash, [&](uint32_t r) {
+            const ValueRef& ref = ValueRefs[r];
+            ParsedValue& value = Keys[ref.Key].Values[ref.Index];
+            if (ref.Key == Current && !value.Removed && SameFolded(value.Value.Name, name))
+                value.Removed = true;
+            return value.Removed;
+        });
     }
 
     bool keyLine(size_t index, std::u16string_view line) {
@@ -187,22 +365,13 @@ struct Parser {
             path.remove_prefix(1);
         if (!IsValidRegistryPath(path))
             return fail(index, u"Invalid key name");
-        Current = nullptr;
+        Current = kNoKey;
         if (remove) {
-            std::u16string below = std::u16string(path) + u'\\';
-            std::erase_if(Document.Keys, [&](const RegistryKeyEntry& key) {
-                return SameTextIgnoringCase(key.Path, path) ||
-                       (key.Path.size() > below.size() &&
-                        SameTextIgnoringCase(std::u16string_view(key.Path).substr(0, below.size()),
-                                             below));
-            });
+            removeKey(path);
             return true;
         }
-        Current = FindRegistryKey(Document, path);
-        if (!Current) {
-            Document.Keys.push_back({std::u16string(path), {}});
-            Current = &Document.Keys.back();
-        }
+        std::optional<uint32_t> k = findKey(path);
+        Current = k ? *k : addKey(path);
         return true;
     }
 
@@ -235,7 +404,7 @@ struct Parser {
     }
 
     bool valueLine(size_t index, std::u16string_view line) {
-        if (!Current)
+        if (Current == kNoKey)
             return fail(index, u"Value outside a key");
         std::u16string name;
         if (line.front() == u'@') {
@@ -251,9 +420,7 @@ struct Parser {
             return fail(index, u"Missing \"=\"");
         line = trimBlanks(line.substr(1));
         if (line == u"-") {
-            std::erase_if(Current->Values, [&](const RegistryValue& v) {
-                return SameTextIgnoringCase(v.Name, name);
-            });
+            removeValue(name);
             return true;
         }
         RegistryValue value{std::move(name), kRegNone, {}};
@@ -287,7 +454,7 @@ struct Parser {
         } else {
             return fail(index, u"Invalid value data");
         }
-        SetRegistryValue(*Current, std::move(value));
+        setValue(std::move(value));
         return true;
     }
 
@@ -309,6 +476,22 @@ struct Parser {
                 return false;
         }
         return true;
+    }
+
+    RegistryDocument document() {
+        RegistryDocument doc;
+        doc.Keys.reserve(Keys.size());
+        for (ParsedKey& key : Keys) {
+            if (key.Removed)
+                continue;
+            RegistryKeyEntry& entry = doc.Keys.emplace_back();
+            entry.Path = std::move(key.Path);
+            entry.Values.reserve(key.Values.size());
+            for (ParsedValue& value : key.Values)
+                if (!value.Removed)
+                    entry.Values.push_back(std::move(value.Value));
+        }
+        return doc;
     }
 };
 
@@ -337,16 +520,27 @@ RegistryParseResult ParseRegistryFile(std::string_view bytes) {
     parser.Lines = splitLines(*text);
     if (!parser.run())
         return {std::nullopt, parser.Error};
-    return {std::move(parser.Document), {}};
+    return {parser.document(), {}};
 }
 
 std::u16string FormatRegistryText(const RegistryDocument& document) {
+    size_t estimate = kHeader.size() + 4;
+    for (const RegistryKeyEntry& key : document.Keys) {
+        estimate += key.Path.size() + 6;
+        for (const RegistryValue& value : key.Values)
+            estimate += value.Name.size() + value.Data.size() * 2 + 16;
+    }
     std::u16string text(kHeader);
+    text.reserve(estimate);
     text += u"\r\n\r\n";
     for (const RegistryKeyEntry& key : document.Keys) {
-        text += u'[' + key.Path + u"]\r\n";
-        for (const RegistryValue& value : key.Values)
-            text += formatValue(value) + u"\r\n";
+        text += u'[';
+        text += key.Path;
+        text += u"]\r\n";
+        for (const RegistryValue& value : key.Values) {
+            text += formatValue(value);
+            text += u"\r\n";
+        }
         text += u"\r\n";
     }
     return text;

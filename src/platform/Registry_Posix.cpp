@@ -144,24 +144,12 @@ std::optional<RegistryKey> RegistryKey::Open(std::u16string_view subKey) {
 }
 
 std::optional<RegistryKey> RegistryKey::Create(std::u16string_view subKey) {
-    std::u16string path = fullPath(subKey);
-    std::u16string folder = storeFolder();
-    if (folder.empty() || !IsValidRegistryPath(path) || !makeStoreFolder(folder))
+    if (!IsValidRegistryPath(fullPath(subKey)))
         return std::nullopt;
-    StoreLock lock(folder);
-    if (!lock.held())
+    std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
+    if (!change || !change->CreateKey(subKey) || !change->Commit())
         return std::nullopt;
-    std::u16string file = RegistryFilePath();
-    std::optional<RegistryDocument> document = loadStore(file);
-    if (!document)
-        return std::nullopt;
-    if (!RegistryKeyExists(*document, path)) {
-        EnsureRegistryKey(*document, path);
-        if (!saveStore(file, *document))
-            return std::nullopt;
-    }
-    const RegistryKeyEntry* entry = FindRegistryKey(*document, path);
-    return RegistryKey(std::u16string(subKey), entry ? *entry : RegistryKeyEntry{path, {}});
+    return change->OpenKey(subKey);
 }
 
 std::optional<RegistryData> RegistryKey::QueryValue(std::u16string_view name) const {
@@ -172,24 +160,109 @@ std::optional<RegistryData> RegistryKey::QueryValue(std::u16string_view name) co
 }
 
 bool RegistryKey::SetValue(std::u16string_view name, uint32_t type, std::string_view bytes) {
-    std::u16string folder = storeFolder();
-    if (folder.empty() || !IsValidRegistryValueName(name) || !makeStoreFolder(folder))
-        return false;
-    StoreLock lock(folder);
-    if (!lock.held())
-        return false;
-    std::u16string file = RegistryFilePath();
-    std::optional<RegistryDocument> document = loadStore(file);
-    if (!document)
+    if (!IsValidRegistryValueName(name))
         return false;
     // Another instance may have changed the file since this key was opened:
     // its changes are kept, and a key it removed comes back.
-    RegistryKeyEntry& key = EnsureRegistryKey(*document, Entry.Path);
-    SetRegistryValue(key, {std::u16string(name), type, std::string(bytes)});
-    RegistryKeyEntry updated = key;
-    if (!saveStore(file, *document))
+    std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
+    if (!change || !change->SetValue(Path, name, type, bytes) || !change->Commit())
         return false;
-    Entry = std::move(updated);
+    Entry = change->OpenKey(Path)->Entry;
+    return true;
+}
+
+struct RegistryTransaction::State {
+    explicit State(const std::u16string& folder) : Lock(folder) {}
+
+    StoreLock Lock;
+    std::u16string File;
+    RegistryDocument Document;
+    bool Changed = false;
+    // The key a series of changes goes to, found once: the copy only
+    // grows, so its place stays.
+    std::u16string LastSubKey;
+    std::optional<size_t> LastIndex;
+};
+
+RegistryTransaction::RegistryTransaction(std::unique_ptr<State> state) : Impl(std::move(state)) {}
+RegistryTransaction::RegistryTransaction(RegistryTransaction&&) noexcept = default;
+RegistryTransaction& RegistryTransaction::operator=(RegistryTransaction&&) noexcept = default;
+RegistryTransaction::~RegistryTransaction() = default;
+
+std::optional<RegistryTransaction> RegistryTransaction::Begin() {
+    std::u16string folder = storeFolder();
+    if (folder.empty() || !makeStoreFolder(folder))
+        return std::nullopt;
+    auto state = std::make_unique<State>(folder);
+    if (!state->Lock.held())
+        return std::nullopt;
+    state->File = RegistryFilePath();
+    std::optional<RegistryDocument> document = loadStore(state->File);
+    if (!document)
+        return std::nullopt;
+    state->Document = std::move(*document);
+    return RegistryTransaction(std::move(state));
+}
+
+RegistryKeyEntry* RegistryTransaction::findKey(std::u16string_view subKey) const {
+    State& state = *Impl;
+    if (state.LastIndex && state.LastSubKey == subKey)
+        return &state.Document.Keys[*state.LastIndex];
+    RegistryKeyEntry* entry = FindRegistryKey(state.Document, fullPath(subKey));
+    if (entry) {
+        state.LastSubKey = subKey;
+        state.LastIndex = static_cast<size_t>(entry - state.Document.Keys.data());
+    }
+    return entry;
+}
+
+std::optional<RegistryKey> RegistryTransaction::OpenKey(std::u16string_view subKey) const {
+    std::u16string path = fullPath(subKey);
+    if (!IsValidRegistryPath(path) || !RegistryKeyExists(Impl->Document, path))
+        return std::nullopt;
+    const RegistryKeyEntry* entry = findKey(subKey);
+    return RegistryKey(std::u16string(subKey), entry ? *entry : RegistryKeyEntry{path, {}});
+}
+
+bool RegistryTransaction::CreateKey(std::u16string_view subKey) {
+    std::u16string path = fullPath(subKey);
+    if (!IsValidRegistryPath(path))
+        return false;
+    if (!RegistryKeyExists(Impl->Document, path)) {
+        EnsureRegistryKey(Impl->Document, path);
+        Impl->Changed = true;
+    }
+    return true;
+}
+
+std::optional<RegistryData> RegistryTransaction::QueryValue(std::u16string_view subKey,
+                                                            std::u16string_view name) const {
+    const RegistryKeyEntry* entry = findKey(subKey);
+    const RegistryValue* value = entry ? FindRegistryValue(*entry, name) : nullptr;
+    if (!value)
+        return std::nullopt;
+    return RegistryData{value->Type, value->Data};
+}
+
+bool RegistryTransaction::SetValue(std::u16string_view subKey, std::u16string_view name,
+                                   uint32_t type, std::string_view bytes) {
+    std::u16string path = fullPath(subKey);
+    if (!IsValidRegistryValueName(name) || !IsValidRegistryPath(path))
+        return false;
+    RegistryKeyEntry* key = findKey(subKey);
+    if (!key)
+        key = &EnsureRegistryKey(Impl->Document, path);
+    SetRegistryValue(*key, {std::u16string(name), type, std::string(bytes)});
+    Impl->Changed = true;
+    return true;
+}
+
+bool RegistryTransaction::Commit() {
+    if (!Impl->Changed)
+        return true;
+    if (!saveStore(Impl->File, Impl->Document))
+        return false;
+    Impl->Changed = false;
     return true;
 }
 

@@ -16,11 +16,45 @@ namespace {
 } // namespace
 
 bool TRegistry::OpenKey(std::u16string_view subKey, bool canCreate) {
+    CloseKey();
     Key = canCreate ? RegistryKey::Create(subKey) : RegistryKey::Open(subKey);
     return Key.has_value();
 }
 
+bool TRegistry::OpenKeyForWrites(std::u16string_view subKey) {
+    CloseKey();
+    std::optional<RegistryTransaction> writes = RegistryTransaction::Begin();
+    if (!writes)
+        return false;
+    // A missing key is made at once, as OpenKey makes it: opening fails,
+    // without an error, when that cannot be stored.
+    if (!writes->OpenKey(subKey) && (!writes->CreateKey(subKey) || !writes->Commit()))
+        return false;
+    Writes = std::move(writes);
+    WritesKey = subKey;
+    return true;
+}
+
+void TRegistry::CommitWrites() {
+    if (!Writes)
+        return;
+    const bool stored = Writes->Commit();
+    std::optional<std::u16string> first = std::move(FirstWrite);
+    CloseKey();
+    if (!stored && first)
+        fail(u"Failed to set data for '%s'", *first);
+}
+
+void TRegistry::CloseKey() {
+    Key.reset();
+    Writes.reset();
+    WritesKey.clear();
+    FirstWrite.reset();
+}
+
 std::optional<RegistryData> TRegistry::query(std::u16string_view name) const {
+    if (Writes)
+        return Writes->QueryValue(WritesKey, name);
     return Key ? Key->QueryValue(name) : std::nullopt;
 }
 
@@ -58,6 +92,13 @@ int32_t TRegistry::ReadInteger(std::u16string_view name) const {
 }
 
 void TRegistry::write(std::u16string_view name, uint32_t type, std::string_view bytes) {
+    if (Writes) {
+        if (!Writes->SetValue(WritesKey, name, type, bytes))
+            fail(u"Failed to set data for '%s'", name);
+        if (!FirstWrite)
+            FirstWrite = name;
+        return;
+    }
     if (!Key || !Key->SetValue(name, type, bytes))
         fail(u"Failed to set data for '%s'", name);
 }

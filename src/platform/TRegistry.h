@@ -18,8 +18,19 @@ class TRegistry {
     // Opens a key below HKEY_CURRENT_USER, creating it (with every missing
     // key above it) when `canCreate`. False when that fails; not an error.
     bool OpenKey(std::u16string_view subKey, bool canCreate);
-    void CloseKey() { Key.reset(); }
-    bool IsOpen() const { return Key.has_value(); }
+    // Opens a key, creating it as OpenKey does, for a series of writes that
+    // reach the store together at CommitWrites: the store is locked and read
+    // once here and stays locked until the key is closed, so nothing else
+    // in this process may use the store meanwhile. Reads see the writes
+    // made since. False when the store cannot be written.
+    bool OpenKeyForWrites(std::u16string_view subKey);
+    // Stores the writes since OpenKeyForWrites in one atomic write of the
+    // file and closes the key. Raises "Failed to set data for '<name>'",
+    // naming the first of them, when the file cannot be written; none of
+    // them is stored then.
+    void CommitWrites();
+    void CloseKey();
+    bool IsOpen() const { return Key.has_value() || Writes.has_value(); }
 
     bool ValueExists(std::u16string_view name) const;
 
@@ -39,6 +50,11 @@ class TRegistry {
     void write(std::u16string_view name, uint32_t type, std::string_view bytes);
 
     std::optional<RegistryKey> Key;
+    // The open key of OpenKeyForWrites, its path and the first value
+    // written to it.
+    std::optional<RegistryTransaction> Writes;
+    std::u16string WritesKey;
+    std::optional<std::u16string> FirstWrite;
 };
 
 } // namespace tarvel

@@ -140,21 +140,31 @@ LegacySettings ReadLegacySettings(const TRegistry& registry) {
 
 void SaveRegistryState(std::u16string_view name, const WindowPlacement& placement,
                        Dialogs& dialogs) {
+    // The values go to the store in one write, so that another instance
+    // never sees the name of one closing with the placement of another.
+    // The store stays locked until then: the notice waits for the user
+    // only after that.
     TRegistry registry;
-    const bool opened = registry.OpenKey(kRegistryKey, true);
-    reportStoreNotice(dialogs);
-    if (!opened)
-        return;
-    registry.WriteString(u"Name", name);
-    if (placement.Maximized) {
-        registry.WriteBool(u"Maximized", true);
+    if (!registry.OpenKeyForWrites(kRegistryKey)) {
+        reportStoreNotice(dialogs);
         return;
     }
-    registry.WriteBool(u"Maximized", false);
-    registry.WriteInteger(u"Left", placement.Left);
-    registry.WriteInteger(u"Top", placement.Top);
-    registry.WriteInteger(u"Width", placement.Width);
-    registry.WriteInteger(u"Height", placement.Height);
+    try {
+        registry.WriteString(u"Name", name);
+        registry.WriteBool(u"Maximized", placement.Maximized);
+        if (!placement.Maximized) {
+            registry.WriteInteger(u"Left", placement.Left);
+            registry.WriteInteger(u"Top", placement.Top);
+            registry.WriteInteger(u"Width", placement.Width);
+            registry.WriteInteger(u"Height", placement.Height);
+        }
+        registry.CommitWrites();
+    } catch (const Exception&) {
+        registry.CloseKey();
+        reportStoreNotice(dialogs);
+        throw;
+    }
+    reportStoreNotice(dialogs);
 }
 
 ScreenPoint OntoPrimaryScreen(const WindowPlacement& window, int32_t screenWidth,

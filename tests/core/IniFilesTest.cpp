@@ -2,6 +2,7 @@
 
 #include "core/TextFiles.h"
 #include "platform/Unicode.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 using namespace tarvel;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
+using tarvel::test::ScopedEnv;
 using tarvel::test::TempDir;
 
 namespace {
@@ -49,7 +51,7 @@ std::u16string strerror16(int err) { return U16(std::strerror(err)); }
 // The ANSI cases are written for Windows-1252, whatever the locale says.
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("TARVEL_ACP", "1252", 1); }
+    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
 
     TMemIniFile loadUtf8(std::string_view bytes) {
         return TMemIniFile::FromBytes(u"x.ini", bytes, TextEncoding::Utf8);

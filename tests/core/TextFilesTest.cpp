@@ -1,6 +1,7 @@
 #include "core/TextFiles.h"
 
 #include "platform/Unicode.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 using namespace tarvel;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
+using tarvel::test::ScopedEnv;
 using tarvel::test::TempDir;
 
 namespace {
@@ -33,7 +35,7 @@ std::u16string strerror16(int err) { return U16(std::strerror(err)); }
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("TARVEL_ACP", "1252", 1); }
+    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
     TempDir Dir;
 };
 

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                  u"\\\\server\\share\\"},
         PathCase{u"app.exe", W, u"", u"app.exe", u""},
         PathCase{u"C:app.exe", W, u"C:", u"app.exe", u"C:"},
+        // A leading backslash has nothing before it to keep it.
+        PathCase{u"\\app.exe", W, u"", u"app.exe", u"\\"},
+        PathCase{u"\\\\app.exe", W, u"\\\\", u"app.exe", u"\\\\"},
+        PathCase{u":app.exe", W, u":", u"app.exe", u":"},
         // '/' is no separator in the Windows style.
         PathCase{u"/app.exe", W, u"", u"/app.exe", u""},
         PathCase{u"/a/b/c.exe", W, u"", u"/a/b/c.exe", u""},

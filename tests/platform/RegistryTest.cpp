@@ -167,5 +167,61 @@ TEST_F(RegistryStore, WriteThroughAnOldHandleKeepsOtherChanges) {
     EXPECT_TRUE(reopened->QueryValue(u"b"));
 }
 
+TEST_F(RegistryStore, TransactionWritesItsChangesOnceAtCommit) {
+    {
+        std::optional<RegistryKey> key = RegistryKey::Create(u"Software\\T");
+        ASSERT_TRUE(key && key->SetValue(u"a", kRegDword, dword(1)));
+    }
+    const std::string before = ReadBytes(File);
+    {
+        std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
+        ASSERT_TRUE(change);
+        EXPECT_TRUE(change->CreateKey(u"Software\\New"));
+        EXPECT_TRUE(change->SetValue(u"software\\t", u"b", kRegDword, dword(2)));
+        EXPECT_TRUE(change->SetValue(u"Software\\Made\\X", u"c", kRegDword, dword(3)));
+        EXPECT_FALSE(change->SetValue(u"Software\\T", u"line\nbreak", kRegDword, dword(4)));
+        EXPECT_FALSE(change->CreateKey(u"Software\\\\Empty"));
+        std::optional<RegistryData> b = change->QueryValue(u"Software\\T", u"B");
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Bytes, dword(2));
+        EXPECT_TRUE(change->OpenKey(u"Software\\Made"));
+        EXPECT_EQ(ReadBytes(File), before) << "nothing is written before Commit";
+        ASSERT_TRUE(change->Commit());
+    }
+    std::optional<RegistryKey> t = RegistryKey::Open(u"Software\\T");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->QueryValue(u"a"));
+    EXPECT_TRUE(t->QueryValue(u"b"));
+    EXPECT_TRUE(RegistryKey::Open(u"Software\\New"));
+    std::optional<RegistryKey> x = RegistryKey::Open(u"Software\\Made\\X");
+    ASSERT_TRUE(x);
+    EXPECT_TRUE(x->QueryValue(u"c"));
+}
+
+TEST_F(RegistryStore, TransactionWithoutCommitOrThatFailsLeavesTheFile) {
+    {
+        std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
+        ASSERT_TRUE(change);
+        ASSERT_TRUE(change->Commit());
+    }
+    EXPECT_FALSE(test::PathExists(File)) << "no change, no file";
+
+    ASSERT_TRUE(RegistryKey::Create(u"Software\\T"));
+    const std::string before = ReadBytes(File);
+    {
+        std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
+        ASSERT_TRUE(change);
+        ASSERT_TRUE(change->SetValue(u"Software\\T", u"dropped", kRegDword, dword(1)));
+    }
+    EXPECT_EQ(ReadBytes(File), before);
+
+    std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
+    ASSERT_TRUE(change);
+    ASSERT_TRUE(change->SetValue(u"Software\\T", u"refused", kRegDword, dword(1)));
+    ASSERT_EQ(::chmod(Folder.c_str(), 0500), 0);
+    EXPECT_FALSE(change->Commit());
+    EXPECT_EQ(ReadBytes(File), before);
+}
+
 } // namespace
 } // namespace tarvel

@@ -115,6 +115,52 @@ TEST(RegistryText, ReadsWhatRegeditExports) {
     }
 }
 
+struct LaterLineCase {
+    const char* What;
+    std::u16string_view Lines;    // after the header
+    std::u16string_view Expected; // the document written again, after the header
+};
+
+// Later lines change what earlier ones made: the same key or value again, in
+// any letter case, and removals of keys with the keys below them.
+TEST(RegistryText, LaterLinesChangeWhatEarlierOnesMade) {
+    const LaterLineCase cases[] = {
+        {"a key again gathers its values in the first place",
+         u"[K\\A]\r\n\"x\"=dword:1\r\n[K\\B]\r\n[k\\a]\r\n\"y\"=dword:2\r\n",
+         u"[K\\A]\r\n\"x\"=dword:00000001\r\n\"y\"=dword:00000002\r\n\r\n[K\\B]\r\n\r\n"},
+        {"a value again keeps its first spelling and place",
+         u"[K]\r\n\"Name\"=\"a\"\r\n\"n\"=dword:1\r\n\"NAME\"=\"b\"\r\n",
+         u"[K]\r\n\"Name\"=\"b\"\r\n\"n\"=dword:00000001\r\n\r\n"},
+        {"same value name in two keys", u"[A]\r\n\"v\"=dword:1\r\n[B]\r\n\"V\"=dword:2\r\n",
+         u"[A]\r\n\"v\"=dword:00000001\r\n\r\n[B]\r\n\"V\"=dword:00000002\r\n\r\n"},
+        {"a removed value set again comes last",
+         u"[K]\r\n\"a\"=dword:1\r\n\"b\"=dword:2\r\n\"A\"=-\r\n\"a\"=dword:3\r\n",
+         u"[K]\r\n\"b\"=dword:00000002\r\n\"a\"=dword:00000003\r\n\r\n"},
+        {"removing a missing value", u"[K]\r\n\"a\"=-\r\n", u"[K]\r\n\r\n"},
+        {"removal takes the keys below, not a longer name",
+         u"[A\\B\\C]\r\n[A\\B]\r\n[A\\BC]\r\n[A]\r\n[-a\\b]\r\n", u"[A\\BC]\r\n\r\n[A]\r\n\r\n"},
+        {"removal of a key listed only through a key below it", u"[A\\B\\C]\r\n[X]\r\n[-A]\r\n",
+         u"[X]\r\n\r\n"},
+        {"a key below one removed earlier stays", u"[A]\r\n[-A]\r\n[A\\B]\r\n[-A\\B\\C]\r\n",
+         u"[A\\B]\r\n\r\n"},
+        {"a removed key listed again comes last without its old values",
+         u"[A]\r\n\"x\"=dword:1\r\n[B]\r\n[-A]\r\n[a]\r\n\"y\"=dword:2\r\n",
+         u"[B]\r\n\r\n[a]\r\n\"y\"=dword:00000002\r\n\r\n"},
+        {"removed twice, then its former child again", u"[A\\B]\r\n[-A]\r\n[-A]\r\n[A\\B]\r\n",
+         u"[A\\B]\r\n\r\n"},
+    };
+    const std::u16string header = u"Windows Registry Editor Version 5.00\r\n\r\n";
+    for (const LaterLineCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        RegistryParseResult parsed = ParseRegistryFile(fileOf(header + std::u16string(c.Lines)));
+        ASSERT_TRUE(parsed.Document) << Utf16ToUtf8(parsed.Error);
+        EXPECT_EQ(Utf16ToUtf8(FormatRegistryText(*parsed.Document)),
+                  Utf16ToUtf8(header + std::u16string(c.Expected)));
+    }
+    EXPECT_FALSE(ParseRegistryFile(fileOf(header + u"[A]\r\n[-A]\r\n\"x\"=dword:1\r\n")).Document)
+        << "after a removal there is no key for values";
+}
+
 TEST(RegistryText, RefusesWhatItCannotUnderstand) {
     const char16_t* cases[] = {
         u"REGEDIT4\r\n",

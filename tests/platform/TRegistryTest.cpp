@@ -148,5 +148,40 @@ TEST_F(RegistryAccessor, FailedWriteNamesTheValue) {
     EXPECT_THROW(closed.WriteString(u"Name", u"x"), Exception);
 }
 
+TEST_F(RegistryAccessor, WritesForOneCommitReachTheStoreTogether) {
+    const std::string file = Home.file("Oblenda/registry.reg");
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyForWrites(kKey));
+    ASSERT_TRUE(test::PathExists(file)) << "a missing key is made at once";
+    const std::string before = test::ReadBytes(file);
+    registry.WriteString(u"S", u"text");
+    registry.WriteInteger(u"I", 7);
+    EXPECT_EQ(registry.ReadString(u"s"), u"text") << "reads see the writes";
+    EXPECT_EQ(registry.ReadInteger(u"I"), 7);
+    EXPECT_EQ(test::ReadBytes(file), before);
+    registry.CommitWrites();
+    EXPECT_FALSE(registry.IsOpen());
+    EXPECT_EQ(raw(u"S").Bytes, sz(u"text"));
+    EXPECT_EQ(raw(u"I").Type, kRegDword);
+
+    ASSERT_TRUE(registry.OpenKeyForWrites(kKey));
+    registry.WriteInteger(u"Left", 5);
+    registry.WriteInteger(u"Top", 6);
+    ASSERT_EQ(::chmod(Home.file("Oblenda").c_str(), 0500), 0);
+    try {
+        registry.CommitWrites();
+        FAIL() << "the writes went through";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"Failed to set data for 'Left'");
+    }
+    EXPECT_FALSE(raw(u"Left").Type);
+    EXPECT_FALSE(raw(u"Top").Type);
+    EXPECT_FALSE(registry.IsOpen());
+
+    // A key that would have to be made fails to open, as OpenKey does.
+    EXPECT_FALSE(registry.OpenKeyForWrites(u"Software\\Oblenda\\Other"));
+    EXPECT_TRUE(registry.OpenKeyForWrites(kKey));
+}
+
 } // namespace
 } // namespace tarvel

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarvel {
 namespace {
@@ -314,6 +317,60 @@ TEST_F(RegistryState, UnreadableStoreIsReportedOnceAndReplaced) {
     save(u"Tool");
     EXPECT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(existingKey().ReadString(u"Name"), u"Tool");
+}
+
+// Reads the name and the left edge from the store until `stop` is closed;
+// the exit status is the number of reads that found the name of one closing
+// with the left edge of another. The first read is reported on `ready`.
+[[noreturn]] void readClosingsUntilClosed(int ready, int stop) {
+    int torn = 0;
+    bool told = false;
+    for (;;) {
+        if (std::optional<RegistryKey> key = RegistryKey::Open(kRegistryKey)) {
+            std::optional<RegistryData> name = key->QueryValue(u"Name");
+            std::optional<RegistryData> left = key->QueryValue(u"Left");
+            const std::string expectedLeft(1, name && name->Bytes.starts_with('A') ? '\1' : '\2');
+            if (!name || !left || left->Bytes.substr(0, 1) != expectedLeft)
+                ++torn;
+        }
+        if (!told) {
+            told = ::write(ready, "r", 1) == 1;
+            ::close(ready);
+        }
+        char byte;
+        if (::read(stop, &byte, 1) == 0)
+            ::_exit(torn > 0 ? 1 : 0);
+    }
+}
+
+TEST_F(RegistryState, ClosingIsOneChangeForAnotherInstance) {
+    Placement.Left = 1;
+    save(u"A");
+    int ready[2], stop[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::fcntl(stop[0], F_SETFL, O_NONBLOCK), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::close(ready[0]);
+        ::close(stop[1]);
+        readClosingsUntilClosed(ready[1], stop[0]);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    for (int i = 0; i < 40; ++i) {
+        Placement.Left = i % 2 == 0 ? 2 : 1;
+        save(i % 2 == 0 ? u"B" : u"A");
+    }
+    ::close(stop[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the reader saw a closing half done";
 }
 
 TEST_F(RegistryState, FailedWriteAtClosingNamesTheValue) {
