@@ -1,6 +1,7 @@
 #include "core/TextFiles.h"
 
 #include "platform/FileSystem.h"
+#include "platform/TextUtil.h"
 #include "platform/Unicode.h"
 
 #include <unistd.h>
@@ -32,7 +33,8 @@ std::string ReadTextFileBytes(std::u16string_view path) {
     int err = 0;
     std::optional<std::string> bytes = ReadWholeFile(path, err);
     if (!bytes)
-        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " + SystemErrorMessage(err));
+        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " +
+                        SystemErrorMessage(err));
     return std::move(*bytes);
 }
 
@@ -44,20 +46,8 @@ void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
-    std::vector<std::u16string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of(u"\r\n", pos);
-        if (end == std::u16string_view::npos) {
-            lines.emplace_back(text.substr(pos));
-            break;
-        }
-        lines.emplace_back(text.substr(pos, end - pos));
-        pos = end + 1;
-        if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n')
-            ++pos;
-    }
-    return lines;
+    const std::vector<std::u16string_view> views = SplitLineViews(text);
+    return {views.begin(), views.end()};
 }
 
 void TextLines::LoadFromFile(std::u16string_view path) {
@@ -82,8 +72,8 @@ std::u16string LoadWhatsNewText(std::u16string_view path, TextEncoding& remember
     std::string bytes = ReadTextFileBytes(path);
     DetectedEncoding found = DetectEncoding(bytes);
     remembered = found.Encoding;
-    std::u16string decoded = decodeOrThrow(std::string_view(bytes).substr(found.MarkLength),
-                                           found.Encoding);
+    std::u16string decoded =
+        decodeOrThrow(std::string_view(bytes).substr(found.MarkLength), found.Encoding);
     std::u16string text;
     text.reserve(decoded.size() + decoded.size() / 16);
     for (size_t i = 0; i < decoded.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/CharUpper.h"
 #include "platform/FoldedNameTable.h"
+#include "platform/TextUtil.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>
@@ -29,38 +30,12 @@ std::u16string_view trimBlanks(std::u16string_view s) {
     return s;
 }
 
-std::vector<std::u16string_view> splitLines(std::u16string_view text) {
-    std::vector<std::u16string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
-int hexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 std::optional<uint32_t> parseHexNumber(std::u16string_view s) {
     if (s.empty() || s.size() > 8)
         return std::nullopt;
     uint32_t n = 0;
     for (char16_t c : s) {
-        int d = hexDigit(c);
+        int d = HexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         n = n * 16 + static_cast<uint32_t>(d);
@@ -517,7 +492,7 @@ RegistryParseResult ParseRegistryFile(std::string_view bytes) {
     if (!text)
         return {std::nullopt, u"The text is not UTF-16 or UTF-8"};
     Parser parser;
-    parser.Lines = splitLines(*text);
+    parser.Lines = SplitLineViews(*text);
     if (!parser.run())
         return {std::nullopt, parser.Error};
     return {parser.document(), {}};

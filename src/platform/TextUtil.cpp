@@ -22,6 +22,22 @@ int HexDigitValue(char16_t c) {
     return -1;
 }
 
+std::vector<std::u16string_view> SplitLineViews(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
 std::u16string WithCrLf(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size() + text.size() / 16);

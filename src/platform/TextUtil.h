@@ -20,6 +20,11 @@ inline bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The lines of a text: each ends at CR LF, a lone CR or a lone LF; a break
+// at the very end adds no empty line; an empty text has none. The views
+// point into `text`.
+std::vector<std::u16string_view> SplitLineViews(std::u16string_view text);
+
 // Every line break (CR LF, lone CR, lone LF) as CR LF.
 std::u16string WithCrLf(std::u16string_view text);
 

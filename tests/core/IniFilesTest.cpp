@@ -2,6 +2,7 @@
 
 #include "core/TextFiles.h"
 #include "platform/Unicode.h"
+#include "support/ErrorText.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -16,9 +17,11 @@
 #include <sys/stat.h>
 
 using namespace tarvel;
+using tarvel::test::messageOf;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
 using tarvel::test::ScopedEnv;
+using tarvel::test::strerror16;
 using tarvel::test::TempDir;
 
 namespace {
@@ -34,19 +37,6 @@ std::string crlfLines(std::initializer_list<std::string_view> lines) {
     }
     return out;
 }
-
-// The message of the Exception `f` raises, or a marker when it raises none.
-template <typename F>
-std::u16string messageOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return u"<no error>";
-}
-
-std::u16string strerror16(int err) { return U16(std::strerror(err)); }
 
 // The ANSI cases are written for Windows-1252, whatever the locale says.
 class IniFileTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "core/TextFiles.h"
 
 #include "platform/Unicode.h"
+#include "support/ErrorText.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -12,26 +13,16 @@
 #include <sys/stat.h>
 
 using namespace tarvel;
+using tarvel::test::messageOf;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
 using tarvel::test::ScopedEnv;
+using tarvel::test::strerror16;
 using tarvel::test::TempDir;
 
 namespace {
 
 using Lines = std::vector<std::u16string>;
-
-template <typename F>
-std::u16string messageOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return u"<no error>";
-}
-
-std::u16string strerror16(int err) { return U16(std::strerror(err)); }
 
 class TextFileTest : public ::testing::Test {
 protected:
