@@ -29,18 +29,16 @@ std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
 } // namespace
 
 std::string ReadTextFileBytes(std::u16string_view path) {
-    int err = 0;
-    std::optional<std::string> bytes = ReadWholeFile(path, err);
+    Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
-        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " + SystemErrorMessage(err));
+        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " + bytes.error().Message);
     return std::move(*bytes);
 }
 
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
-    int err = 0;
-    if (!WriteWholeFile(path, bytes, err))
+    if (Result<void> written = WriteWholeFile(path, bytes); !written)
         throw Exception(u"Cannot create file \"" + fullPath(path) + u"\". " +
-                        SystemErrorMessage(err));
+                        written.error().Message);
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {

@@ -92,8 +92,8 @@ UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialo
     // that a write failing after the deletion does not lose it.
     std::optional<std::string> previous;
     if (FileExists(longName)) {
-        int err = 0;
-        previous = ReadWholeFile(longName, err);
+        if (Result<std::string> bytes = ReadWholeFile(longName))
+            previous = std::move(*bytes);
         if (!DeleteFile(longName))
             previous.reset();
     }
@@ -102,10 +102,9 @@ UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialo
     try {
         ini.UpdateFile();
     } catch (const Exception&) {
-        if (previous) {
-            int err = 0;
-            WriteWholeFile(longName, *previous, err);
-        }
+        // Best effort: the warning below is all the user can be told.
+        if (previous)
+            static_cast<void>(WriteWholeFile(longName, *previous));
         ShowWarning(dialogs, caption, UnableToSaveText(name));
         return {};
     }

@@ -73,7 +73,7 @@ UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
     result.IniPath = TargetFile(targetFolder, u"Updater.ini");
     // A file that cannot be deleted is the starting point of the new one.
     if (FileExists(result.IniPath))
-        DeleteFile(result.IniPath);
+        static_cast<void>(DeleteFile(result.IniPath));
 
     TMemIniFile ini =
         UpdaterIniDocument(request, targetFolder, dialogs, result.LanguageFileMissing);

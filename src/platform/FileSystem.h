@@ -4,7 +4,8 @@
 // cannot be deleted or replaced; whole-file writes are atomic.
 #pragma once
 
-#include <optional>
+#include "platform/Result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +35,20 @@ std::u16string ResolvePathCase(std::u16string_view path);
 bool FileExists(std::u16string_view path);      // an existing entry that is not a folder
 bool DirectoryExists(std::u16string_view path); // an existing folder
 
-// Creates one level. Returns 0 or the Windows error code.
-int CreateDir(std::u16string_view path);
+// Each operation gives nothing or the system's error (see Result).
 
-bool DeleteFile(std::u16string_view path);
-bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
-bool MoveFile(std::u16string_view from, std::u16string_view to);
+// Creates one level. A missing parent is kErrorPathNotFound, as on Windows.
+Result<void> CreateDir(std::u16string_view path);
 
-// The whole file, or nullopt with errno in `err`.
-std::optional<std::string> ReadWholeFile(std::u16string_view path, int& err);
+Result<void> DeleteFile(std::u16string_view path);
+Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
+Result<void> MoveFile(std::u16string_view from, std::u16string_view to);
+
+Result<std::string> ReadWholeFile(std::u16string_view path);
 
 // Replaces the file atomically: a temporary file in the same folder, fsync,
-// rename. On failure the old file is untouched and errno is in `err`.
-bool WriteWholeFile(std::u16string_view path, std::string_view bytes, int& err);
+// rename. On failure the old file is untouched.
+Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes);
 
 // The names of the entries of `folder` matching `pattern` ('*' and '?',
 // without regard to case), folders and hidden entries included, in the order

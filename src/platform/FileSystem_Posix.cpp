@@ -42,15 +42,18 @@ bool matchPattern(std::u16string_view pattern, std::u16string_view name) {
     return p == pattern.size();
 }
 
+Result<void> failure(int err) {
+    return SystemError::FromErrno(err);
+}
+
 // Writing over or deleting a file the user may not write fails, as a
 // read-only file does on Windows; unlink alone would let it through.
-bool mayReplace(const std::string& path, int& err) {
+Result<void> mayReplace(const std::string& path) {
     if (access(path.c_str(), F_OK) != 0)
-        return true;
+        return {};
     if (access(path.c_str(), W_OK) == 0)
-        return true;
-    err = errno;
-    return false;
+        return {};
+    return failure(errno);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -74,16 +77,15 @@ void syncFolder(const std::string& folder) {
     }
 }
 
-bool writeAtomically(const std::string& target, std::string_view bytes, mode_t mode, int& err) {
+Result<void> writeAtomically(const std::string& target, std::string_view bytes, mode_t mode) {
     std::string folder = Utf16ToUtf8(ExtractFileDir(U16(target), PathStyle::Posix));
     // A short name of its own: one built from the target's name would not
     // fit beside a target whose name is near the system's limit.
     std::string temp = (folder.empty() ? std::string() : folder + "/") + ".tarvel-write.XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return false;
-    }
+    if (fd < 0)
+        return failure(errno);
+    int err = 0;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok)
         err = errno;
@@ -97,10 +99,10 @@ bool writeAtomically(const std::string& target, std::string_view bytes, mode_t m
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return failure(err);
     }
     syncFolder(folder);
-    return true;
+    return {};
 }
 
 mode_t newFileMode() {
@@ -178,65 +180,77 @@ bool DirectoryExists(std::u16string_view path) {
     return !path.empty() && ::stat(nativeResolved(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int CreateDir(std::u16string_view path) {
+Result<void> CreateDir(std::u16string_view path) {
     if (::mkdir(native(path).c_str(), 0777) == 0)
-        return 0;
-    int err = errno;
+        return {};
+    SystemError error = SystemError::FromErrno(errno);
     // A missing parent is "path not found" on Windows.
-    return err == ENOENT ? kErrorPathNotFound : WindowsErrorFromErrno(err);
+    if (error.Errno == ENOENT)
+        error.WindowsCode = kErrorPathNotFound;
+    return error;
 }
 
-bool DeleteFile(std::u16string_view path) {
+Result<void> DeleteFile(std::u16string_view path) {
     std::string p = nativeResolved(path);
     struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    int err = 0;
-    if (!mayReplace(p, err))
-        return false;
-    return ::unlink(p.c_str()) == 0;
+    if (::lstat(p.c_str(), &st) != 0)
+        return failure(errno);
+    if (S_ISDIR(st.st_mode))
+        return failure(EISDIR);
+    if (Result<void> allowed = mayReplace(p); !allowed)
+        return allowed;
+    if (::unlink(p.c_str()) != 0)
+        return failure(errno);
+    return {};
 }
 
-bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
+Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
     std::string source = nativeResolved(from), target = nativeResolved(to);
     struct stat st;
-    if (::stat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
+    if (::stat(source.c_str(), &st) != 0)
+        return failure(errno);
+    if (S_ISDIR(st.st_mode))
+        return failure(EISDIR);
     struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && (failIfExists || S_ISDIR(existing.st_mode)))
-        return false;
-    int err = 0;
-    if (!mayReplace(target, err))
-        return false;
-    auto bytes = ReadWholeFile(U16(source), err);
-    return bytes && writeAtomically(target, *bytes, st.st_mode & 07777, err);
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (failIfExists)
+            return failure(EEXIST);
+        if (S_ISDIR(existing.st_mode))
+            return failure(EISDIR);
+    }
+    if (Result<void> allowed = mayReplace(target); !allowed)
+        return allowed;
+    Result<std::string> bytes = ReadWholeFile(U16(source));
+    if (!bytes)
+        return bytes.error();
+    return writeAtomically(target, *bytes, st.st_mode & 07777);
 }
 
-bool MoveFile(std::u16string_view from, std::u16string_view to) {
+Result<void> MoveFile(std::u16string_view from, std::u16string_view to) {
     std::string source = nativeResolved(from), target = native(to);
     struct stat st, existing;
     if (::lstat(source.c_str(), &st) != 0)
-        return false;
+        return failure(errno);
     // MoveFile never replaces an existing entry, also not one whose name
     // differs only in case; renaming a file to another spelling of its own
     // name is allowed.
     if (::lstat(nativeResolved(to).c_str(), &existing) == 0 &&
         (existing.st_dev != st.st_dev || existing.st_ino != st.st_ino))
-        return false;
-    return ::rename(source.c_str(), target.c_str()) == 0;
+        return failure(EEXIST);
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return failure(errno);
+    return {};
 }
 
-std::optional<std::string> ReadWholeFile(std::u16string_view path, int& err) {
+Result<std::string> ReadWholeFile(std::u16string_view path) {
     int fd = ::open(nativeResolved(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return SystemError::FromErrno(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        return std::nullopt;
+        return SystemError::FromErrno(err);
     }
     // One byte beyond the size seen, so that reading a file that has not
     // grown ends without enlarging (and copying) the buffer.
@@ -250,9 +264,9 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path, int& err) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            err = errno;
+            int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return SystemError::FromErrno(err);
         }
         if (n == 0)
             break;
@@ -263,20 +277,18 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path, int& err) {
     return bytes;
 }
 
-bool WriteWholeFile(std::u16string_view path, std::string_view bytes, int& err) {
+Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
     std::string target = nativeResolved(path);
     struct stat st;
     mode_t mode = newFileMode();
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            err = EISDIR;
-            return false;
-        }
+        if (S_ISDIR(st.st_mode))
+            return failure(EISDIR);
         mode = st.st_mode & 07777;
-        if (!mayReplace(target, err))
-            return false;
+        if (Result<void> allowed = mayReplace(target); !allowed)
+            return allowed;
     }
-    return writeAtomically(target, bytes, mode, err);
+    return writeAtomically(target, bytes, mode);
 }
 
 std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {

@@ -44,14 +44,22 @@ std::vector<std::string> sortedUtf8(const std::vector<std::u16string>& names) {
 
 using Names = std::vector<std::string>;
 
+// The errno of a failed result, 0 for a success.
+template <typename T> int errnoOf(const Result<T>& result) {
+    return result ? 0 : result.error().Errno;
+}
+
+int windowsCodeOf(const Result<void>& result) {
+    return result ? 0 : result.error().WindowsCode;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- whole files
 
 TEST_F(FileSystemTest, WriteCreatesAndReplacesLeavingNoTemporaryFile) {
-    int err = 0;
-    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "first", err));
-    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "second", err));
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "first"));
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "second"));
     EXPECT_EQ(ReadBytes(Dir.file("a.ini")), "second");
     EXPECT_EQ(entries(), Names{"a.ini"});
 }
@@ -61,8 +69,8 @@ TEST_F(FileSystemTest, WriteCreatesAndReplacesLeavingNoTemporaryFile) {
 TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
     const std::string name = std::string(251, 'n') + ".txt";
     Dir.write(name, "old");
-    int err = 0;
-    ASSERT_TRUE(WriteWholeFile(Dir.file16(name), "new", err)) << err;
+    Result<void> written = WriteWholeFile(Dir.file16(name), "new");
+    ASSERT_TRUE(written) << errnoOf(written);
     EXPECT_EQ(ReadBytes(Dir.file(name)), "new");
     EXPECT_EQ(entries(), Names{name});
 }
@@ -70,8 +78,7 @@ TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
 TEST_F(FileSystemTest, WriteKeepsTheModeOfAFileItReplaces) {
     std::string path = Dir.write("a.sh", "old");
     ::chmod(path.c_str(), 0750);
-    int err = 0;
-    ASSERT_TRUE(WriteWholeFile(U16(path), "new", err));
+    ASSERT_TRUE(WriteWholeFile(U16(path), "new"));
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
@@ -80,36 +87,37 @@ TEST_F(FileSystemTest, WriteKeepsTheModeOfAFileItReplaces) {
 TEST_F(FileSystemTest, FailedWritesLeaveTheFolderAsItWas) {
     std::string readOnly = Dir.write("ro.ini", "keep");
     ::chmod(readOnly.c_str(), 0444);
-    int err = 0;
-    EXPECT_FALSE(WriteWholeFile(U16(readOnly), "x", err));
-    EXPECT_EQ(err, EACCES);
+    Result<void> written = WriteWholeFile(U16(readOnly), "x");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errnoOf(written), EACCES);
     EXPECT_EQ(ReadBytes(readOnly), "keep");
 
     Dir.write("locked/in.ini", "keep");
     ::chmod(Dir.file("locked").c_str(), 0555);
-    err = 0;
-    EXPECT_FALSE(WriteWholeFile(Dir.file16("locked/in.ini"), "x", err));
-    EXPECT_EQ(err, EACCES);
+    written = WriteWholeFile(Dir.file16("locked/in.ini"), "x");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errnoOf(written), EACCES);
     EXPECT_EQ(ReadBytes(Dir.file("locked/in.ini")), "keep");
     EXPECT_EQ(entries("locked"), Names{"in.ini"});
 
-    err = 0;
     fs::create_directory(Dir.file("folder"));
-    EXPECT_FALSE(WriteWholeFile(Dir.file16("folder"), "x", err));
-    EXPECT_NE(err, 0);
+    written = WriteWholeFile(Dir.file16("folder"), "x");
+    EXPECT_FALSE(written);
+    EXPECT_NE(errnoOf(written), 0);
     EXPECT_EQ(entries(), (Names{"folder", "locked", "ro.ini"}));
 }
 
 TEST_F(FileSystemTest, ReadGivesTheBytesOrTheReason) {
     std::string bytes("a\0b\r\n", 5);
     Dir.write("a.bin", bytes);
-    int err = 0;
-    EXPECT_EQ(ReadWholeFile(Dir.file16("a.bin"), err), bytes);
-    EXPECT_EQ(ReadWholeFile(Dir.file16("none"), err), std::nullopt);
-    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(ReadWholeFile(Dir.file16("a.bin")), bytes);
+    Result<std::string> read = ReadWholeFile(Dir.file16("none"));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(errnoOf(read), ENOENT);
     fs::create_directory(Dir.file("sub"));
-    EXPECT_EQ(ReadWholeFile(Dir.file16("sub"), err), std::nullopt);
-    EXPECT_EQ(err, EISDIR);
+    read = ReadWholeFile(Dir.file16("sub"));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(errnoOf(read), EISDIR);
 }
 
 // ---------------------------------------------------------------- letter case
@@ -118,10 +126,9 @@ TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
     Dir.write("Tool.ini", "content");
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("Tool.ini"));
     EXPECT_TRUE(FileExists(Dir.file16("TOOL.INI")));
-    int err = 0;
-    EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini"), err), "content");
+    EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini")), "content");
     // Writing under another spelling replaces the one file.
-    ASSERT_TRUE(WriteWholeFile(Dir.file16("tool.INI"), "new", err));
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("tool.INI"), "new"));
     EXPECT_EQ(entries(), Names{"Tool.ini"});
     EXPECT_EQ(ReadBytes(Dir.file("Tool.ini")), "new");
 }
@@ -133,8 +140,7 @@ TEST_F(FileSystemTest, DoesNotGuessBetweenTwoMatches) {
     EXPECT_FALSE(FileExists(Dir.file16("TOOL.INI")));
     // A name that exists as written is taken as written.
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("tool.ini"));
-    int err = 0;
-    EXPECT_EQ(ReadWholeFile(Dir.file16("Tool.ini"), err), "upper");
+    EXPECT_EQ(ReadWholeFile(Dir.file16("Tool.ini")), "upper");
 }
 
 TEST_F(FileSystemTest, TellsFilesFromFolders) {
@@ -155,10 +161,10 @@ TEST_F(FileSystemTest, TellsFilesFromFolders) {
 // ---------------------------------------------------------------- folders
 
 TEST_F(FileSystemTest, CreateDirReportsWindowsCodes) {
-    EXPECT_EQ(CreateDir(Dir.file16("new")), 0);
+    EXPECT_EQ(windowsCodeOf(CreateDir(Dir.file16("new"))), 0);
     EXPECT_TRUE(DirectoryExists(Dir.file16("new")));
-    EXPECT_EQ(CreateDir(Dir.file16("new")), kErrorAlreadyExists);
-    EXPECT_EQ(CreateDir(Dir.file16("missing/new")), kErrorPathNotFound);
+    EXPECT_EQ(windowsCodeOf(CreateDir(Dir.file16("new"))), kErrorAlreadyExists);
+    EXPECT_EQ(windowsCodeOf(CreateDir(Dir.file16("missing/new"))), kErrorPathNotFound);
 }
 
 TEST_F(FileSystemTest, FindFilesMatchesWithoutCaseIncludingFoldersAndHiddenEntries) {
