@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Unicode.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace tarvel {
@@ -26,13 +27,20 @@ std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
     return std::move(*text);
 }
 
-} // namespace
-
-std::string ReadTextFileBytes(std::u16string_view path) {
-    Result<std::string> bytes = ReadWholeFile(path);
+std::string bytesOrThrow(std::u16string_view path, Result<std::string> bytes) {
     if (!bytes)
         throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " + bytes.error().Message);
     return std::move(*bytes);
+}
+
+// Every encoding gives at least one UTF-16 unit for each three bytes after
+// its mark, so a file larger than this never fits the box.
+constexpr size_t kWhatsNewFileLimit = 3 * kMemoCapacity + 3;
+
+} // namespace
+
+std::string ReadTextFileBytes(std::u16string_view path) {
+    return bytesOrThrow(path, ReadWholeFile(path));
 }
 
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
@@ -77,7 +85,14 @@ void TextLines::SaveToFile(std::u16string_view path) const {
 }
 
 std::u16string LoadWhatsNewText(std::u16string_view path, TextEncoding& remembered) {
-    std::string bytes = ReadTextFileBytes(path);
+    Result<std::string> read = ReadWholeFile(path, kWhatsNewFileLimit);
+    if (!read && read.error().Errno == EFBIG) {
+        // Refused without reading it all; the mark still says the encoding.
+        if (Result<std::string> head = ReadFileStart(path, 3))
+            remembered = DetectEncoding(*head).Encoding;
+        throw Exception(std::u16string(kMemoCapacityMessage));
+    }
+    std::string bytes = bytesOrThrow(path, std::move(read));
     DetectedEncoding found = DetectEncoding(bytes);
     remembered = found.Encoding;
     std::u16string decoded = decodeOrThrow(std::string_view(bytes).substr(found.MarkLength),

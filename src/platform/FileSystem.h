@@ -6,6 +6,7 @@
 
 #include "platform/Result.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,14 +41,34 @@ bool DirectoryExists(std::u16string_view path); // an existing folder
 // Creates one level. A missing parent is kErrorPathNotFound, as on Windows.
 Result<void> CreateDir(std::u16string_view path);
 
+// Deletes a file or a link (not its target); a folder, pipe, device or
+// socket is refused.
 Result<void> DeleteFile(std::u16string_view path);
 Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
 Result<void> MoveFile(std::u16string_view from, std::u16string_view to);
 
-Result<std::string> ReadWholeFile(std::u16string_view path);
+// More than any file the tool reads whole (projects, INI and language files,
+// update.txt, the registry store) comes near; it bounds a file that grows
+// without end.
+inline constexpr size_t kWholeFileLimit = size_t{1} << 28;
+
+// The whole of a regular file, links followed. Anything else fails without
+// waiting on it: a folder with EISDIR, a named pipe, device or socket with
+// ENXIO; more than `limit` bytes give EFBIG, a file already larger before any
+// of it is read.
+Result<std::string> ReadWholeFile(std::u16string_view path, size_t limit = kWholeFileLimit);
+
+// The first `count` bytes of a regular file (fewer when it is shorter).
+Result<std::string> ReadFileStart(std::u16string_view path, size_t count);
+
+// The entry that a chain of links at the path's last component ends at; the
+// path itself when it is no link.
+std::u16string ResolveLinks(std::u16string_view path);
 
 // Replaces the file atomically: a temporary file in the same folder, fsync,
-// rename. On failure the old file is untouched.
+// rename. A link is followed and its target replaced, so the link stays. A
+// folder, pipe, device or socket is never replaced. On failure the old file
+// is untouched.
 Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes);
 
 // The names of the entries of `folder` matching `pattern` ('*' and '?',

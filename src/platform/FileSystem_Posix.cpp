@@ -4,12 +4,15 @@
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvel {
 
@@ -44,6 +47,105 @@ bool matchPattern(std::u16string_view pattern, std::u16string_view name) {
 
 Result<void> failure(int err) {
     return SystemError::FromErrno(err);
+}
+
+// A descriptor closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : Fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+
+    int get() const { return Fd; }
+
+  private:
+    int Fd;
+};
+
+// The errno standing for an entry that is not a regular file: the tool
+// reads and replaces files only, never a folder, pipe, device or socket.
+int kindError(mode_t mode) {
+    if (S_ISDIR(mode))
+        return EISDIR;
+    return S_ISREG(mode) ? 0 : ENXIO;
+}
+
+// Up to `limit` bytes of a regular file (links followed). A named pipe would
+// block the open until a writer came and a device may never end, so the
+// entry is checked before it is opened, opened without blocking, and checked
+// again on the descriptor in case it was swapped in between. More than
+// `limit` bytes give EFBIG, or with `cut` the first `limit` of them; a file
+// larger than the limit is refused before any of it is read.
+Result<std::string> readRegular(std::u16string_view path, size_t limit, bool cut) {
+    const std::string p = nativeResolved(path);
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0)
+        return SystemError::FromErrno(errno);
+    if (int err = kindError(st.st_mode))
+        return SystemError::FromErrno(err);
+    Descriptor fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return SystemError::FromErrno(errno);
+    if (::fstat(fd.get(), &st) != 0)
+        return SystemError::FromErrno(errno);
+    if (int err = kindError(st.st_mode))
+        return SystemError::FromErrno(err);
+    const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    if (size > limit && !cut)
+        return SystemError::FromErrno(EFBIG);
+    // One byte beyond the size seen, so that reading a file that has not
+    // grown ends without enlarging (and copying) the buffer, and one beyond
+    // the limit, so that a file growing past it is seen to.
+    const size_t most = limit == SIZE_MAX ? limit : limit + 1;
+    std::string bytes;
+    bytes.resize(size < most ? size + 1 : most);
+    size_t have = 0;
+    while (have < most) {
+        if (have == bytes.size())
+            bytes.resize(std::min(bytes.size() + 65536, most)); // the file has grown
+        ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SystemError::FromErrno(errno);
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > limit) {
+        if (!cut)
+            return SystemError::FromErrno(EFBIG);
+        have = limit;
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+// The entry that a chain of links at the path's last component ends at, so
+// that a write replaces the link's target and the link stays, as writing
+// through a link does on Windows. A path that is no link (or names nothing)
+// is its own end; a link to a missing file ends at that file.
+Result<std::string> followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return path;
+        if (static_cast<size_t>(n) == target.size())
+            return SystemError::FromErrno(ENAMETOOLONG);
+        target.resize(static_cast<size_t>(n));
+        if (!target.starts_with('/')) {
+            std::string folder = Utf16ToUtf8(ExtractFileDir(U16(path), PathStyle::Posix));
+            if (!folder.empty())
+                target = (folder.ends_with('/') ? folder : folder + "/") + target;
+        }
+        path = std::move(target);
+    }
+    return SystemError::FromErrno(ELOOP);
 }
 
 // Writing over or deleting a file the user may not write fails, as a
@@ -195,8 +297,10 @@ Result<void> DeleteFile(std::u16string_view path) {
     struct stat st;
     if (::lstat(p.c_str(), &st) != 0)
         return failure(errno);
-    if (S_ISDIR(st.st_mode))
-        return failure(EISDIR);
+    // A link goes itself; a pipe, device or socket is not the tool's to delete.
+    if (!S_ISLNK(st.st_mode))
+        if (int err = kindError(st.st_mode))
+            return failure(err);
     if (Result<void> allowed = mayReplace(p); !allowed)
         return allowed;
     if (::unlink(p.c_str()) != 0)
@@ -205,25 +309,31 @@ Result<void> DeleteFile(std::u16string_view path) {
 }
 
 Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
-    std::string source = nativeResolved(from), target = nativeResolved(to);
+    std::string source = nativeResolved(from);
+    Result<std::string> target = followLinks(nativeResolved(to));
+    if (!target)
+        return target.error();
     struct stat st;
     if (::stat(source.c_str(), &st) != 0)
         return failure(errno);
-    if (S_ISDIR(st.st_mode))
-        return failure(EISDIR);
+    if (int err = kindError(st.st_mode))
+        return failure(err);
     struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (::stat(target->c_str(), &existing) == 0) {
         if (failIfExists)
             return failure(EEXIST);
-        if (S_ISDIR(existing.st_mode))
-            return failure(EISDIR);
+        if (int err = kindError(existing.st_mode))
+            return failure(err);
     }
-    if (Result<void> allowed = mayReplace(target); !allowed)
+    if (Result<void> allowed = mayReplace(*target); !allowed)
         return allowed;
-    Result<std::string> bytes = ReadWholeFile(U16(source));
+    // The program files copied are far below the limit, but a larger file
+    // is copied whole as long as it does not grow meanwhile.
+    const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+    Result<std::string> bytes = ReadWholeFile(U16(source), std::max(size, kWholeFileLimit));
     if (!bytes)
         return bytes.error();
-    return writeAtomically(target, *bytes, st.st_mode & 07777);
+    return writeAtomically(*target, *bytes, st.st_mode & 07777);
 }
 
 Result<void> MoveFile(std::u16string_view from, std::u16string_view to) {
@@ -242,53 +352,33 @@ Result<void> MoveFile(std::u16string_view from, std::u16string_view to) {
     return {};
 }
 
-Result<std::string> ReadWholeFile(std::u16string_view path) {
-    int fd = ::open(nativeResolved(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return SystemError::FromErrno(errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return SystemError::FromErrno(err);
-    }
-    // One byte beyond the size seen, so that reading a file that has not
-    // grown ends without enlarging (and copying) the buffer.
-    std::string bytes;
-    bytes.resize((st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0) + 1);
-    size_t have = 0;
-    for (;;) {
-        if (have == bytes.size())
-            bytes.resize(bytes.size() + 65536); // the file may have grown
-        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return SystemError::FromErrno(err);
-        }
-        if (n == 0)
-            break;
-        have += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(have);
-    return bytes;
+Result<std::string> ReadWholeFile(std::u16string_view path, size_t limit) {
+    return readRegular(path, limit, false);
+}
+
+Result<std::string> ReadFileStart(std::u16string_view path, size_t count) {
+    return readRegular(path, count, true);
+}
+
+std::u16string ResolveLinks(std::u16string_view path) {
+    Result<std::string> target = followLinks(nativeResolved(path));
+    return target ? U16(*target) : std::u16string(path);
 }
 
 Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
-    std::string target = nativeResolved(path);
+    Result<std::string> target = followLinks(nativeResolved(path));
+    if (!target)
+        return target.error();
     struct stat st;
     mode_t mode = newFileMode();
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return failure(EISDIR);
+    if (::stat(target->c_str(), &st) == 0) {
+        if (int err = kindError(st.st_mode))
+            return failure(err);
         mode = st.st_mode & 07777;
-        if (Result<void> allowed = mayReplace(target); !allowed)
+        if (Result<void> allowed = mayReplace(*target); !allowed)
             return allowed;
     }
-    return writeAtomically(target, bytes, mode);
+    return writeAtomically(*target, bytes, mode);
 }
 
 std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {

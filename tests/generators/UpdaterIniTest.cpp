@@ -4,12 +4,14 @@
 #include "generators/UpdaterIniMessages.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -417,6 +419,29 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
         EXPECT_FALSE(PathExists(Out("Updater.ini")));
         EXPECT_FALSE(PathExists(Out("Updater.exe")));
     }
+}
+
+TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
+    Dir.write("repo/Updater.ini", "[General]\r\nAppName=Old\r\n");
+    fs::create_symlink(Dir.file("repo/Updater.ini"), Out("Updater.ini"));
+    Run();
+    EXPECT_EQ(Messages(), std::vector<Shown>{Info(Success())});
+    EXPECT_TRUE(fs::is_symlink(Out("Updater.ini")));
+    EXPECT_EQ(ReadBytes(Dir.file("repo/Updater.ini")), kWorkedUpdaterIni);
+}
+
+TEST_F(UpdaterIniRun, LanguageFileThatIsAPipeIsRefusedNotWaitedOn) {
+    const std::string language = Tool + "/Languages/English.txt";
+    fs::remove(language);
+    test::NamedPipe pipe(language);
+    try {
+        Run();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(Utf16ToUtf8(e.message()),
+                  "Cannot open file \"" + language + "\". " + std::strerror(ENXIO));
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {

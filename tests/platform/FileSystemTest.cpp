@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace tarvel;
+using tarvel::test::NamedPipe;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
 using tarvel::test::TempDir;
@@ -118,6 +122,100 @@ TEST_F(FileSystemTest, ReadGivesTheBytesOrTheReason) {
     read = ReadWholeFile(Dir.file16("sub"));
     EXPECT_FALSE(read);
     EXPECT_EQ(errnoOf(read), EISDIR);
+}
+
+// Named pipes, devices and sockets are refused, never waited on or read
+// without end, also behind a link.
+TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
+    NamedPipe pipe(Dir.file("pipe"));
+    fs::create_symlink(pipe.path(), Dir.file("to-pipe"));
+    fs::create_symlink("/dev/zero", Dir.file("to-zero"));
+    const std::string socketPath = Dir.file("sock");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const char* name : {"pipe", "to-pipe", "to-zero", "sock"}) {
+        SCOPED_TRACE(name);
+        Result<std::string> read = ReadWholeFile(Dir.file16(name));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errnoOf(read), ENXIO);
+        Result<void> written = WriteWholeFile(Dir.file16(name), "x");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(errnoOf(written), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(Dir.file16(name), Dir.file16("copy"), false)), ENXIO);
+    }
+    ::close(sock);
+    Dir.write("plain", "x");
+    EXPECT_EQ(errnoOf(CopyFile(Dir.file16("plain"), Dir.file16("pipe"), false)), ENXIO);
+    // A link goes itself; the pipe stays where it is.
+    EXPECT_EQ(errnoOf(DeleteFile(Dir.file16("pipe"))), ENXIO);
+    EXPECT_TRUE(DeleteFile(Dir.file16("to-pipe")));
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(), (Names{"pipe", "plain", "sock", "to-zero"}));
+}
+
+TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
+    Dir.write("ten", "0123456789");
+    EXPECT_EQ(ReadWholeFile(Dir.file16("ten"), 10), "0123456789");
+    EXPECT_EQ(errnoOf(ReadWholeFile(Dir.file16("ten"), 9)), EFBIG);
+    EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 4), "0123");
+    EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 20), "0123456789");
+    // A terabyte, refused before anything is read (the file is sparse).
+    const std::string huge = Dir.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 40), 0);
+    EXPECT_EQ(errnoOf(ReadWholeFile(U16(huge))), EFBIG);
+    EXPECT_EQ(ReadFileStart(U16(huge), 3), std::string(3, '\0'));
+}
+
+// Writing through a link replaces the link's target, as on Windows: the link
+// stays, whichever way it points, and nothing is left beside either of them.
+TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
+    const struct {
+        const char* Name;
+        std::string Link;   // under links/
+        std::string Target; // under repo/
+        std::string Points; // what the link holds
+    } cases[] = {
+        {"relative", "a.ini", "a.ini", "../repo/a.ini"},
+        {"absolute", "b.ini", "b.ini", Dir.file("repo/b.ini")},
+        {"dangling", "c.ini", "c.ini", "../repo/c.ini"},
+        {"chain", "d.ini", "d.ini", "d2.ini"},
+    };
+    Dir.write("repo/a.ini", "old");
+    Dir.write("repo/b.ini", "old");
+    Dir.write("repo/d.ini", "old");
+    ::chmod(Dir.file("repo/a.ini").c_str(), 0640);
+    fs::create_directory(Dir.file("links"));
+    fs::create_symlink("../repo/d.ini", Dir.file("links/d2.ini"));
+    for (const auto& c : cases)
+        fs::create_symlink(c.Points, Dir.file("links/" + c.Link));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string link = Dir.file("links/" + c.Link);
+        ASSERT_TRUE(WriteWholeFile(U16(link), c.Name));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(Dir.file("repo/" + c.Target)), c.Name);
+        EXPECT_EQ(fs::weakly_canonical(Utf16ToUtf8(ResolveLinks(U16(link)))),
+                  fs::weakly_canonical(Dir.file("repo/" + c.Target)));
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(Dir.file("repo/a.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    Dir.write("new", "copied");
+    ASSERT_TRUE(CopyFile(Dir.file16("new"), Dir.file16("links/a.ini"), false));
+    EXPECT_TRUE(fs::is_symlink(Dir.file("links/a.ini")));
+    EXPECT_EQ(ReadBytes(Dir.file("repo/a.ini")), "copied");
+    EXPECT_EQ(entries("links"), (Names{"a.ini", "b.ini", "c.ini", "d.ini", "d2.ini"}));
+    EXPECT_EQ(entries("repo"), (Names{"a.ini", "b.ini", "c.ini", "d.ini"}));
+
+    fs::create_symlink("loop", Dir.file("loop"));
+    EXPECT_EQ(errnoOf(WriteWholeFile(Dir.file16("loop"), "x")), ELOOP);
+    EXPECT_EQ(ResolveLinks(Dir.file16("new")), Dir.file16("new"));
 }
 
 // ---------------------------------------------------------------- letter case
