@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -179,18 +180,90 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+constexpr std::string_view kTempPrefix = ".tarvel-write.";
+constexpr std::string_view kTempPattern = ".tarvel-write.XXXXXX";
+
+// Whether `path` still names the file open as `fd`.
+bool stillNames(const std::string& path, int fd) {
+    struct stat named, open;
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool lockNow(int fd, int how) {
+    while (::flock(fd, how) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// A writer holds an exclusive lock on its temporary file from its creation
+// to the rename, and the system drops the lock when the writer dies. So a
+// temporary file whose lock can be had was left by a writer that is gone,
+// and goes. The name is checked again under the lock: a writer may have
+// renamed it meanwhile. A writer that has just created its file but not yet
+// locked it sees it gone once it has the lock, and starts again.
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(kTempPrefix) || name.size() != kTempPattern.size())
+            continue;
+        const std::string path = prefix + std::string(name);
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::open(path.c_str(), O_RDONLY | flags);
+        if (fd < 0)
+            fd = ::open(path.c_str(), O_WRONLY | flags); // a write-only copy's mode
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockNow(fd, LOCK_EX | LOCK_NB) &&
+            stillNames(path, fd))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A new temporary file in the folder, created and locked (see above).
+Result<int> createLockedTemporary(std::string& temp, const std::string& folder) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // A short name of its own: one built from the target's name would
+        // not fit beside a target whose name is near the system's limit.
+        temp = (folder.empty() ? std::string() : folder + "/") + std::string(kTempPattern);
+        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return SystemError::FromErrno(errno);
+        // Where the file system has no locks, no cleaner can take it either.
+        if (!lockNow(fd, LOCK_EX) || stillNames(temp, fd))
+            return fd;
+        ::close(fd); // taken for a stale one before it was locked
+    }
+    return SystemError::FromErrno(EAGAIN);
+}
+
 Result<void> writeAtomically(const std::string& target, std::string_view bytes, mode_t mode) {
     std::string folder = Utf16ToUtf8(ExtractFileDir(U16(target), PathStyle::Posix));
-    // A short name of its own: one built from the target's name would not
-    // fit beside a target whose name is near the system's limit.
-    std::string temp = (folder.empty() ? std::string() : folder + "/") + ".tarvel-write.XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return failure(errno);
+    removeStaleTemporaries(folder);
+    std::string temp;
+    Result<int> created = createLockedTemporary(temp, folder);
+    if (!created)
+        return created.error();
+    const int fd = *created;
     int err = 0;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok)
         err = errno;
+    // The lock stays on a second descriptor until the rename is done; the
+    // first one is closed before it, so that a failing close still counts.
+    const int lock = ::dup(fd);
+    if (lock < 0 && ok) {
+        err = errno;
+        ok = false;
+    }
     if (::close(fd) != 0 && ok) {
         err = errno;
         ok = false;
@@ -199,10 +272,12 @@ Result<void> writeAtomically(const std::string& target, std::string_view bytes, 
         err = errno;
         ok = false;
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.c_str());
+    if (lock >= 0)
+        ::close(lock);
+    if (!ok)
         return failure(err);
-    }
     syncFolder(folder);
     return {};
 }

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -216,6 +218,24 @@ TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
     fs::create_symlink("loop", Dir.file("loop"));
     EXPECT_EQ(errnoOf(WriteWholeFile(Dir.file16("loop"), "x")), ELOOP);
     EXPECT_EQ(ResolveLinks(Dir.file16("new")), Dir.file16("new"));
+}
+
+// A temporary file left by a writer that died goes with the next write in
+// its folder; one whose writer still holds it, and anything else, stays.
+TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
+    Dir.write(".tarvel-write.Ab12Cd", "left by a crash");
+    Dir.write(".tarvel-write.liVe01", "being written");
+    Dir.write(".tarvel-write.longer7", "not ours");
+    Dir.write("keep.tmp", "");
+    const int live = ::open(Dir.file(".tarvel-write.liVe01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "new"));
+    EXPECT_EQ(entries(),
+              (Names{".tarvel-write.liVe01", ".tarvel-write.longer7", "a.ini", "keep.tmp"}));
+    ::close(live);
+    ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
+    EXPECT_EQ(entries(), (Names{".tarvel-write.longer7", "a.ini", "b.ini", "keep.tmp"}));
 }
 
 // ---------------------------------------------------------------- letter case
