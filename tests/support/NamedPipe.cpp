@@ -20,15 +20,23 @@ NamedPipe::NamedPipe(std::string path) : Path(std::move(path)) {
                 continue;
             // Succeeds only while someone has the pipe open for reading.
             int fd = ::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
+            if (fd >= 0) {
+                Released = true;
                 ::close(fd);
+            }
         }
     });
 }
 
-NamedPipe::~NamedPipe() {
+bool NamedPipe::ReleasedAReader() {
     Done = true;
-    Releaser.join();
+    if (Releaser.joinable())
+        Releaser.join();
+    return Released;
+}
+
+NamedPipe::~NamedPipe() {
+    ReleasedAReader();
 }
 
 } // namespace tarvel::test

@@ -18,10 +18,14 @@ class NamedPipe {
     NamedPipe& operator=(const NamedPipe&) = delete;
 
     const std::string& path() const { return Path; }
+    // Stops the writer, and tells whether it found someone holding the pipe
+    // open for reading: a reader that waited on it (or never closed it).
+    bool ReleasedAReader();
 
   private:
     std::string Path;
     std::atomic<bool> Done{false};
+    std::atomic<bool> Released{false};
     std::thread Releaser;
 };
 
