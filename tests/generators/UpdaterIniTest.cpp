@@ -430,18 +430,28 @@ TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
     EXPECT_EQ(ReadBytes(Dir.file("repo/Updater.ini")), kWorkedUpdaterIni);
 }
 
-TEST_F(UpdaterIniRun, LanguageFileThatIsAPipeIsRefusedNotWaitedOn) {
-    const std::string language = Tool + "/Languages/English.txt";
-    fs::remove(language);
-    test::NamedPipe pipe(language);
-    try {
-        Run();
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(Utf16ToUtf8(e.message()),
-                  "Cannot open file \"" + language + "\". " + std::strerror(ENXIO));
+// A pipe in place of the language file or of Updater.ini is neither waited
+// on nor replaced: the run ends with the usual error.
+TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
+    for (const std::string& path : {Tool + "/Languages/English.txt", Out("Updater.ini")}) {
+        SCOPED_TRACE(path);
+        fs::remove(path);
+        test::NamedPipe pipe(path);
+        ScriptedDialogs dialogs;
+        try {
+            CreateUpdaterIni(Request, dialogs, Window);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(Utf16ToUtf8(e.message()),
+                      "Cannot open file \"" + path + "\". " + std::strerror(ENXIO));
+        }
+        EXPECT_TRUE(dialogs.Messages().empty());
+        EXPECT_TRUE(fs::is_fifo(path));
+        EXPECT_FALSE(PathExists(Out("Updater.exe")));
+        fs::remove(path);
+        Dir.write(path.substr(Dir.path().size() + 1),
+                  "[Updater]\r\n0=Updates for <AppName>\r\n1=\r\n2=Close\r\n");
     }
-    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {

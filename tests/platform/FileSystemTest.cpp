@@ -172,6 +172,10 @@ TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
     ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 40), 0);
     EXPECT_EQ(errnoOf(ReadWholeFile(U16(huge))), EFBIG);
     EXPECT_EQ(ReadFileStart(U16(huge), 3), std::string(3, '\0'));
+    // A file longer than its size says, as the system's own files are: the
+    // limit holds while reading too.
+    EXPECT_EQ(errnoOf(ReadWholeFile(u"/proc/self/status", 16)), EFBIG);
+    EXPECT_EQ(ReadFileStart(u"/proc/self/status", 5), "Name:");
 }
 
 // Writing through a link replaces the link's target, as on Windows: the link
