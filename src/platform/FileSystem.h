@@ -1,7 +1,8 @@
 // Files and folders, with the behaviour the tool expects of a Windows file
 // system: existence tests follow links; names resolve without regard to
 // letter case when exactly one entry matches; a file the user may not write
-// cannot be deleted or replaced; whole-file writes are atomic.
+// cannot be deleted or replaced; whole-file writes are atomic and go through
+// links; only regular files are read or replaced, never waited on.
 #pragma once
 
 #include "platform/Result.h"

@@ -54,8 +54,8 @@ Result<void> failure(int err) {
 class Descriptor {
   public:
     explicit Descriptor(int fd) : Fd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {
         if (Fd >= 0)
             ::close(Fd);
