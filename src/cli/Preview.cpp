@@ -27,9 +27,7 @@ std::string displayText(const std::string& bytes) {
 std::string currentBytes(const std::u16string& path) {
     if (!FileExists(path))
         return {};
-    int err = 0;
-    std::optional<std::string> bytes = ReadWholeFile(path, err);
-    return bytes ? *bytes : std::string();
+    return ReadWholeFile(path).value_or(std::string());
 }
 
 } // namespace

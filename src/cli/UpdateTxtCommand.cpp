@@ -76,8 +76,10 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
         const std::u16string copy = U16(scratch.Path + "/update.txt");
         if (!createAt(request, copy, dialogs).Saved)
             return kExitFailure;
-        int error = 0;
-        Preview(args, out, {{output, ReadWholeFile(copy, error)}});
+        std::optional<std::string> written;
+        if (Result<std::string> bytes = ReadWholeFile(copy))
+            written = std::move(*bytes);
+        Preview(args, out, {{output, std::move(written)}});
         dialogs.Quiet = false;
         if (args.DryRun)
             return kExitOk;

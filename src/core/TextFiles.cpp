@@ -4,6 +4,7 @@
 #include "platform/TextUtil.h"
 #include "platform/Unicode.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace tarvel {
@@ -27,22 +28,26 @@ std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
     return std::move(*text);
 }
 
-} // namespace
-
-std::string ReadTextFileBytes(std::u16string_view path) {
-    int err = 0;
-    std::optional<std::string> bytes = ReadWholeFile(path, err);
+std::string bytesOrThrow(std::u16string_view path, Result<std::string> bytes) {
     if (!bytes)
-        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " +
-                        SystemErrorMessage(err));
+        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " + bytes.error().Message);
     return std::move(*bytes);
 }
 
+// Every encoding gives at least one UTF-16 unit for each three bytes after
+// its mark, so a file larger than this never fits the box.
+constexpr size_t kWhatsNewFileLimit = 3 * kMemoCapacity + 3;
+
+} // namespace
+
+std::string ReadTextFileBytes(std::u16string_view path) {
+    return bytesOrThrow(path, ReadWholeFile(path));
+}
+
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
-    int err = 0;
-    if (!WriteWholeFile(path, bytes, err))
+    if (Result<void> written = WriteWholeFile(path, bytes); !written)
         throw Exception(u"Cannot create file \"" + fullPath(path) + u"\". " +
-                        SystemErrorMessage(err));
+                        written.error().Message);
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
@@ -69,7 +74,14 @@ void TextLines::SaveToFile(std::u16string_view path) const {
 }
 
 std::u16string LoadWhatsNewText(std::u16string_view path, TextEncoding& remembered) {
-    std::string bytes = ReadTextFileBytes(path);
+    Result<std::string> read = ReadWholeFile(path, kWhatsNewFileLimit);
+    if (!read && read.error().Errno == EFBIG) {
+        // Refused without reading it all; the mark still says the encoding.
+        if (Result<std::string> head = ReadFileStart(path, 3))
+            remembered = DetectEncoding(*head).Encoding;
+        throw Exception(std::u16string(kMemoCapacityMessage));
+    }
+    std::string bytes = bytesOrThrow(path, std::move(read));
     DetectedEncoding found = DetectEncoding(bytes);
     remembered = found.Encoding;
     std::u16string decoded =

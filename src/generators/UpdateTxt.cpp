@@ -89,12 +89,13 @@ UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialo
     const std::u16string longName = ToLongPath(name);
     // The old file goes first so that the document starts empty; where it
     // cannot go, the document takes in what it holds. Its bytes are kept so
-    // that a write failing after the deletion does not lose it.
+    // that a write failing after the deletion does not lose it. Through a
+    // link, the link's target goes and the writes recreate it: the link stays.
     std::optional<std::string> previous;
     if (FileExists(longName)) {
-        int err = 0;
-        previous = ReadWholeFile(longName, err);
-        if (!DeleteFile(longName))
+        if (Result<std::string> bytes = ReadWholeFile(longName))
+            previous = std::move(*bytes);
+        if (!DeleteFile(ResolveLinks(longName)))
             previous.reset();
     }
     TMemIniFile ini(longName);
@@ -102,10 +103,9 @@ UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialo
     try {
         ini.UpdateFile();
     } catch (const Exception&) {
-        if (previous) {
-            int err = 0;
-            WriteWholeFile(longName, *previous, err);
-        }
+        // Best effort: the warning below is all the user can be told.
+        if (previous)
+            static_cast<void>(WriteWholeFile(longName, *previous));
         ShowWarning(dialogs, caption, UnableToSaveText(name));
         return {};
     }

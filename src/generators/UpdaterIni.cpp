@@ -72,8 +72,9 @@ UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
     UpdaterIniWrite result;
     result.IniPath = TargetFile(targetFolder, u"Updater.ini");
     // A file that cannot be deleted is the starting point of the new one.
+    // Through a link its target goes, and the write recreates it there.
     if (FileExists(result.IniPath))
-        DeleteFile(result.IniPath);
+        static_cast<void>(DeleteFile(ResolveLinks(result.IniPath)));
 
     TMemIniFile ini =
         UpdaterIniDocument(request, targetFolder, dialogs, result.LanguageFileMissing);

@@ -1,10 +1,13 @@
 // Files and folders, with the behaviour the tool expects of a Windows file
 // system: existence tests follow links; names resolve without regard to
 // letter case when exactly one entry matches; a file the user may not write
-// cannot be deleted or replaced; whole-file writes are atomic.
+// cannot be deleted or replaced; whole-file writes are atomic and go through
+// links; only regular files are read or replaced, never waited on.
 #pragma once
 
-#include <optional>
+#include "platform/Result.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +37,40 @@ std::u16string ResolvePathCase(std::u16string_view path);
 bool FileExists(std::u16string_view path);      // an existing entry that is not a folder
 bool DirectoryExists(std::u16string_view path); // an existing folder
 
-// Creates one level. Returns 0 or the Windows error code.
-int CreateDir(std::u16string_view path);
+// Each operation gives nothing or the system's error (see Result).
 
-bool DeleteFile(std::u16string_view path);
-bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
-bool MoveFile(std::u16string_view from, std::u16string_view to);
+// Creates one level. A missing parent is kErrorPathNotFound, as on Windows.
+Result<void> CreateDir(std::u16string_view path);
 
-// The whole file, or nullopt with errno in `err`.
-std::optional<std::string> ReadWholeFile(std::u16string_view path, int& err);
+// Deletes a file or a link (not its target); a folder, pipe, device or
+// socket is refused.
+Result<void> DeleteFile(std::u16string_view path);
+Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
+Result<void> MoveFile(std::u16string_view from, std::u16string_view to);
+
+// More than any file the tool reads whole (projects, INI and language files,
+// update.txt, the registry store) comes near; it bounds a file that grows
+// without end.
+inline constexpr size_t kWholeFileLimit = size_t{1} << 28;
+
+// The whole of a regular file, links followed. Anything else fails without
+// waiting on it: a folder with EISDIR, a named pipe, device or socket with
+// ENXIO; more than `limit` bytes give EFBIG, a file already larger before any
+// of it is read.
+Result<std::string> ReadWholeFile(std::u16string_view path, size_t limit = kWholeFileLimit);
+
+// The first `count` bytes of a regular file (fewer when it is shorter).
+Result<std::string> ReadFileStart(std::u16string_view path, size_t count);
+
+// The entry that a chain of links at the path's last component ends at; the
+// path itself when it is no link.
+std::u16string ResolveLinks(std::u16string_view path);
 
 // Replaces the file atomically: a temporary file in the same folder, fsync,
-// rename. On failure the old file is untouched and errno is in `err`.
-bool WriteWholeFile(std::u16string_view path, std::string_view bytes, int& err);
+// rename. A link is followed and its target replaced, so the link stays. A
+// folder, pipe, device or socket is never replaced. On failure the old file
+// is untouched.
+Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes);
 
 // The names of the entries of `folder` matching `pattern` ('*' and '?',
 // without regard to case), folders and hidden entries included, in the order

@@ -4,12 +4,16 @@
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvel {
 
@@ -42,15 +46,117 @@ bool matchPattern(std::u16string_view pattern, std::u16string_view name) {
     return p == pattern.size();
 }
 
+Result<void> failure(int err) {
+    return SystemError::FromErrno(err);
+}
+
+// A descriptor closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : Fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+
+    int get() const { return Fd; }
+
+  private:
+    int Fd;
+};
+
+// The errno standing for an entry that is not a regular file: the tool
+// reads and replaces files only, never a folder, pipe, device or socket.
+int kindError(mode_t mode) {
+    if (S_ISDIR(mode))
+        return EISDIR;
+    return S_ISREG(mode) ? 0 : ENXIO;
+}
+
+// Up to `limit` bytes of a regular file (links followed). A named pipe would
+// block the open until a writer came and a device may never end, so the
+// entry is checked before it is opened, opened without blocking, and checked
+// again on the descriptor in case it was swapped in between. More than
+// `limit` bytes give EFBIG, or with `cut` the first `limit` of them; a file
+// larger than the limit is refused before any of it is read.
+Result<std::string> readRegular(std::u16string_view path, size_t limit, bool cut) {
+    const std::string p = nativeResolved(path);
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0)
+        return SystemError::FromErrno(errno);
+    if (int err = kindError(st.st_mode))
+        return SystemError::FromErrno(err);
+    Descriptor fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return SystemError::FromErrno(errno);
+    if (::fstat(fd.get(), &st) != 0)
+        return SystemError::FromErrno(errno);
+    if (int err = kindError(st.st_mode))
+        return SystemError::FromErrno(err);
+    const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    if (size > limit && !cut)
+        return SystemError::FromErrno(EFBIG);
+    // One byte beyond the size seen, so that reading a file that has not
+    // grown ends without enlarging (and copying) the buffer, and one beyond
+    // the limit, so that a file growing past it is seen to.
+    const size_t most = limit == SIZE_MAX ? limit : limit + 1;
+    std::string bytes;
+    bytes.resize(size < most ? size + 1 : most);
+    size_t have = 0;
+    while (have < most) {
+        if (have == bytes.size())
+            bytes.resize(std::min(bytes.size() + 65536, most)); // the file has grown
+        ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SystemError::FromErrno(errno);
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > limit) {
+        if (!cut)
+            return SystemError::FromErrno(EFBIG);
+        have = limit;
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+// The entry that a chain of links at the path's last component ends at, so
+// that a write replaces the link's target and the link stays, as writing
+// through a link does on Windows. A path that is no link (or names nothing)
+// is its own end; a link to a missing file ends at that file.
+Result<std::string> followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return path;
+        if (static_cast<size_t>(n) == target.size())
+            return SystemError::FromErrno(ENAMETOOLONG);
+        target.resize(static_cast<size_t>(n));
+        if (!target.starts_with('/')) {
+            std::string folder = Utf16ToUtf8(ExtractFileDir(U16(path), PathStyle::Posix));
+            if (!folder.empty())
+                target = (folder.ends_with('/') ? folder : folder + "/") + target;
+        }
+        path = std::move(target);
+    }
+    return SystemError::FromErrno(ELOOP);
+}
+
 // Writing over or deleting a file the user may not write fails, as a
 // read-only file does on Windows; unlink alone would let it through.
-bool mayReplace(const std::string& path, int& err) {
+Result<void> mayReplace(const std::string& path) {
     if (access(path.c_str(), F_OK) != 0)
-        return true;
+        return {};
     if (access(path.c_str(), W_OK) == 0)
-        return true;
-    err = errno;
-    return false;
+        return {};
+    return failure(errno);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -74,19 +180,90 @@ void syncFolder(const std::string& folder) {
     }
 }
 
-bool writeAtomically(const std::string& target, std::string_view bytes, mode_t mode, int& err) {
-    std::string folder = Utf16ToUtf8(ExtractFileDir(U16(target), PathStyle::Posix));
-    // A short name of its own: one built from the target's name would not
-    // fit beside a target whose name is near the system's limit.
-    std::string temp = (folder.empty() ? std::string() : folder + "/") + ".tarvel-write.XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return false;
+constexpr std::string_view kTempPrefix = ".tarvel-write.";
+constexpr std::string_view kTempPattern = ".tarvel-write.XXXXXX";
+
+// Whether `path` still names the file open as `fd`.
+bool stillNames(const std::string& path, int fd) {
+    struct stat named, open;
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool lockNow(int fd, int how) {
+    while (::flock(fd, how) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// A writer holds an exclusive lock on its temporary file from its creation
+// to the rename, and the system drops the lock when the writer dies. So a
+// temporary file whose lock can be had was left by a writer that is gone,
+// and goes. The name is checked again under the lock: a writer may have
+// renamed it meanwhile. A writer that has just created its file but not yet
+// locked it sees it gone once it has the lock, and starts again.
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(kTempPrefix) || name.size() != kTempPattern.size())
+            continue;
+        const std::string path = prefix + std::string(name);
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::open(path.c_str(), O_RDONLY | flags);
+        if (fd < 0)
+            fd = ::open(path.c_str(), O_WRONLY | flags); // a write-only copy's mode
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockNow(fd, LOCK_EX | LOCK_NB) &&
+            stillNames(path, fd))
+            ::unlink(path.c_str());
+        ::close(fd);
     }
+    ::closedir(dir);
+}
+
+// A new temporary file in the folder, created and locked (see above).
+Result<int> createLockedTemporary(std::string& temp, const std::string& folder) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // A short name of its own: one built from the target's name would
+        // not fit beside a target whose name is near the system's limit.
+        temp = (folder.empty() ? std::string() : folder + "/") + std::string(kTempPattern);
+        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return SystemError::FromErrno(errno);
+        // Where the file system has no locks, no cleaner can take it either.
+        if (!lockNow(fd, LOCK_EX) || stillNames(temp, fd))
+            return fd;
+        ::close(fd); // taken for a stale one before it was locked
+    }
+    return SystemError::FromErrno(EAGAIN);
+}
+
+Result<void> writeAtomically(const std::string& target, std::string_view bytes, mode_t mode) {
+    std::string folder = Utf16ToUtf8(ExtractFileDir(U16(target), PathStyle::Posix));
+    removeStaleTemporaries(folder);
+    std::string temp;
+    Result<int> created = createLockedTemporary(temp, folder);
+    if (!created)
+        return created.error();
+    const int fd = *created;
+    int err = 0;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok)
         err = errno;
+    // The lock stays on a second descriptor until the rename is done; the
+    // first one is closed before it, so that a failing close still counts.
+    const int lock = ::dup(fd);
+    if (lock < 0 && ok) {
+        err = errno;
+        ok = false;
+    }
     if (::close(fd) != 0 && ok) {
         err = errno;
         ok = false;
@@ -95,12 +272,14 @@ bool writeAtomically(const std::string& target, std::string_view bytes, mode_t m
         err = errno;
         ok = false;
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.c_str());
-        return false;
-    }
+    if (lock >= 0)
+        ::close(lock);
+    if (!ok)
+        return failure(err);
     syncFolder(folder);
-    return true;
+    return {};
 }
 
 mode_t newFileMode() {
@@ -178,105 +357,103 @@ bool DirectoryExists(std::u16string_view path) {
     return !path.empty() && ::stat(nativeResolved(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int CreateDir(std::u16string_view path) {
+Result<void> CreateDir(std::u16string_view path) {
     if (::mkdir(native(path).c_str(), 0777) == 0)
-        return 0;
-    int err = errno;
+        return {};
+    SystemError error = SystemError::FromErrno(errno);
     // A missing parent is "path not found" on Windows.
-    return err == ENOENT ? kErrorPathNotFound : WindowsErrorFromErrno(err);
+    if (error.Errno == ENOENT)
+        error.WindowsCode = kErrorPathNotFound;
+    return error;
 }
 
-bool DeleteFile(std::u16string_view path) {
+Result<void> DeleteFile(std::u16string_view path) {
     std::string p = nativeResolved(path);
     struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    int err = 0;
-    if (!mayReplace(p, err))
-        return false;
-    return ::unlink(p.c_str()) == 0;
+    if (::lstat(p.c_str(), &st) != 0)
+        return failure(errno);
+    // A link goes itself; a pipe, device or socket is not the tool's to delete.
+    if (!S_ISLNK(st.st_mode))
+        if (int err = kindError(st.st_mode))
+            return failure(err);
+    if (Result<void> allowed = mayReplace(p); !allowed)
+        return allowed;
+    if (::unlink(p.c_str()) != 0)
+        return failure(errno);
+    return {};
 }
 
-bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
-    std::string source = nativeResolved(from), target = nativeResolved(to);
+Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
+    std::string source = nativeResolved(from);
+    Result<std::string> target = followLinks(nativeResolved(to));
+    if (!target)
+        return target.error();
     struct stat st;
-    if (::stat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
+    if (::stat(source.c_str(), &st) != 0)
+        return failure(errno);
+    if (int err = kindError(st.st_mode))
+        return failure(err);
     struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && (failIfExists || S_ISDIR(existing.st_mode)))
-        return false;
-    int err = 0;
-    if (!mayReplace(target, err))
-        return false;
-    auto bytes = ReadWholeFile(U16(source), err);
-    return bytes && writeAtomically(target, *bytes, st.st_mode & 07777, err);
+    if (::stat(target->c_str(), &existing) == 0) {
+        if (failIfExists)
+            return failure(EEXIST);
+        if (int err = kindError(existing.st_mode))
+            return failure(err);
+    }
+    if (Result<void> allowed = mayReplace(*target); !allowed)
+        return allowed;
+    // The program files copied are far below the limit, but a larger file
+    // is copied whole as long as it does not grow meanwhile.
+    const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+    Result<std::string> bytes = ReadWholeFile(U16(source), std::max(size, kWholeFileLimit));
+    if (!bytes)
+        return bytes.error();
+    return writeAtomically(*target, *bytes, st.st_mode & 07777);
 }
 
-bool MoveFile(std::u16string_view from, std::u16string_view to) {
+Result<void> MoveFile(std::u16string_view from, std::u16string_view to) {
     std::string source = nativeResolved(from), target = native(to);
     struct stat st, existing;
     if (::lstat(source.c_str(), &st) != 0)
-        return false;
+        return failure(errno);
     // MoveFile never replaces an existing entry, also not one whose name
     // differs only in case; renaming a file to another spelling of its own
     // name is allowed.
     if (::lstat(nativeResolved(to).c_str(), &existing) == 0 &&
         (existing.st_dev != st.st_dev || existing.st_ino != st.st_ino))
-        return false;
-    return ::rename(source.c_str(), target.c_str()) == 0;
+        return failure(EEXIST);
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return failure(errno);
+    return {};
 }
 
-std::optional<std::string> ReadWholeFile(std::u16string_view path, int& err) {
-    int fd = ::open(nativeResolved(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return std::nullopt;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return std::nullopt;
-    }
-    // One byte beyond the size seen, so that reading a file that has not
-    // grown ends without enlarging (and copying) the buffer.
-    std::string bytes;
-    bytes.resize((st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0) + 1);
-    size_t have = 0;
-    for (;;) {
-        if (have == bytes.size())
-            bytes.resize(bytes.size() + 65536); // the file may have grown
-        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err = errno;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        have += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(have);
-    return bytes;
+Result<std::string> ReadWholeFile(std::u16string_view path, size_t limit) {
+    return readRegular(path, limit, false);
 }
 
-bool WriteWholeFile(std::u16string_view path, std::string_view bytes, int& err) {
-    std::string target = nativeResolved(path);
+Result<std::string> ReadFileStart(std::u16string_view path, size_t count) {
+    return readRegular(path, count, true);
+}
+
+std::u16string ResolveLinks(std::u16string_view path) {
+    Result<std::string> target = followLinks(nativeResolved(path));
+    return target ? U16(*target) : std::u16string(path);
+}
+
+Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
+    Result<std::string> target = followLinks(nativeResolved(path));
+    if (!target)
+        return target.error();
     struct stat st;
     mode_t mode = newFileMode();
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            err = EISDIR;
-            return false;
-        }
+    if (::stat(target->c_str(), &st) == 0) {
+        if (int err = kindError(st.st_mode))
+            return failure(err);
         mode = st.st_mode & 07777;
-        if (!mayReplace(target, err))
-            return false;
+        if (Result<void> allowed = mayReplace(*target); !allowed)
+            return allowed;
     }
-    return writeAtomically(target, bytes, mode, err);
+    return writeAtomically(*target, bytes, mode);
 }
 
 std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {

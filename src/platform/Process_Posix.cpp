@@ -132,14 +132,19 @@ bool readAt(int fd, void* buffer, size_t size, off_t offset) {
     return ::pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
 }
 
+// Only a regular file can be one; a named pipe would block the open.
 bool isWindowsExecutable(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     unsigned char dos[64];
     unsigned char pe[4];
     bool result = false;
-    if (readAt(fd, dos, sizeof dos, 0) && dos[0] == 'M' && dos[1] == 'Z') {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAt(fd, dos, sizeof dos, 0) &&
+        dos[0] == 'M' && dos[1] == 'Z') {
         const uint32_t offset = dos[0x3C] | (dos[0x3D] << 8) | (dos[0x3E] << 16) |
                                 (static_cast<uint32_t>(dos[0x3F]) << 24);
         result = readAt(fd, pe, sizeof pe, offset) && pe[0] == 'P' && pe[1] == 'E' && pe[2] == 0 &&

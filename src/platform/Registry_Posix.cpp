@@ -94,10 +94,10 @@ std::u16string asideName(const std::u16string& file) {
 // The store's document, or nothing when it cannot be had without risking
 // the file: one that cannot be read, or cannot be parsed and not moved aside.
 std::optional<RegistryDocument> loadStore(const std::u16string& file) {
-    int err = 0;
-    std::optional<std::string> bytes = ReadWholeFile(file, err);
+    Result<std::string> bytes = ReadWholeFile(file);
     if (!bytes)
-        return err == ENOENT ? std::optional<RegistryDocument>(RegistryDocument{}) : std::nullopt;
+        return bytes.error().Errno == ENOENT ? std::optional<RegistryDocument>(RegistryDocument{})
+                                             : std::nullopt;
     RegistryParseResult parsed = ParseRegistryFile(*bytes);
     if (parsed.Document)
         return std::move(parsed.Document);
@@ -111,8 +111,7 @@ std::optional<RegistryDocument> loadStore(const std::u16string& file) {
 }
 
 bool saveStore(const std::u16string& file, const RegistryDocument& document) {
-    int err = 0;
-    return WriteWholeFile(file, FormatRegistryFile(document), err);
+    return WriteWholeFile(file, FormatRegistryFile(document)).has_value();
 }
 
 } // namespace

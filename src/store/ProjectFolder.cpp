@@ -33,17 +33,19 @@ void PrepareProjectFolder(std::u16string& projectFolder) {
     const std::u16string app = JoinPath(base, u"App");
     projectFolder = base;
     if (!DirectoryExists(app)) {
-        if (int code = CreateDir(app); code != 0)
+        if (Result<void> made = CreateDir(app); !made) {
+            const int code = made.error().WindowsCode;
             throw EInOutError(IoErrorText(code), code);
+        }
         // A move that fails leaves the entry where it is; the App folder is
         // new, so no move meets an existing file.
         for (const std::u16string& name : FindFiles(base, u"*.txt"))
-            MoveFile(JoinPath(base, name), JoinPath(app, name));
+            static_cast<void>(MoveFile(JoinPath(base, name), JoinPath(app, name)));
         for (const std::u16string& name : FindFiles(base, u"*.ini")) {
             // The uninstaller's own files stay with it.
             if (UpperCase(name).starts_with(u"UNINSTALL"))
                 continue;
-            MoveFile(JoinPath(base, name), JoinPath(app, name));
+            static_cast<void>(MoveFile(JoinPath(base, name), JoinPath(app, name)));
         }
     }
     projectFolder = app;

@@ -59,7 +59,7 @@ SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSetting
         ShowWarning(dialogs, kMainWindowCaption, problem);
         return {SaveResult::Refused, SettingField::Name};
     }
-    if (!DirectoryExists(projectFolder) && CreateDir(projectFolder) != 0) {
+    if (!DirectoryExists(projectFolder) && !CreateDir(projectFolder)) {
         plainMessage(dialogs, u"Cannot create folder: " + std::u16string(projectFolder));
         return {SaveResult::Refused, std::nullopt};
     }
@@ -101,7 +101,7 @@ bool RemoveProject(std::u16string_view projectFolder, std::u16string_view name, 
     plainMessage(dialogs, u"Done");
     const std::u16string companion = CompanionPath(path);
     if (FileExists(companion))
-        DeleteFile(companion);
+        static_cast<void>(DeleteFile(companion));
     return true;
 }
 

@@ -284,6 +284,25 @@ TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
     }
 }
 
+// A project kept in the product's repository and linked into the App folder:
+// set writes the repository's files and the links stay.
+TEST_F(Tarvel, SetWritesThroughLinkedProjectFiles) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"Sample Editor.ini", "Sample Editor.txt"}) {
+        fs::rename(AppFile(name), Product.file(name));
+        fs::create_symlink(Product.file(name), AppFile(name));
+    }
+    Product.write("changes.txt", "[9]");
+    const ProgramRun run =
+        Run({"set", "Sample Editor", "NewVersion=9", "--changes", Product.file("changes.txt")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    for (const char* name : {"Sample Editor.ini", "Sample Editor.txt"})
+        EXPECT_TRUE(fs::is_symlink(AppFile(name))) << name;
+    EXPECT_NE(ReadBytes(Product.file("Sample Editor.ini")).find("\r\nNewVersion=9\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(Product.file("Sample Editor.txt")), "[9]");
+}
+
 TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
     WriteProject("Other.ini", "[Info]\r\nName=Other\r\n");
     ProgramRun run = Run({"list"});

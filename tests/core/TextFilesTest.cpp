@@ -2,6 +2,7 @@
 
 #include "platform/Unicode.h"
 #include "support/ErrorText.h"
+#include "support/NamedPipe.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvel;
 using tarvel::test::messageOf;
@@ -42,6 +45,25 @@ TEST_F(TextFileTest, ReadFailsWithThePathAndTheSystemReason) {
     ::chmod(locked.c_str(), 0);
     EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(locked)); }),
               u"Cannot open file \"" + U16(locked) + u"\". " + strerror16(EACCES));
+}
+
+// A pipe is never waited on, also behind a link, nor a device read without
+// end: each fails with the usual texts and the system's reason.
+TEST_F(TextFileTest, PipesAndDevicesFailWithTheUsualTexts) {
+    test::NamedPipe pipe(Dir.file("pipe.txt"));
+    std::filesystem::create_symlink(pipe.path(), Dir.file("link.txt"));
+    std::filesystem::create_symlink("/dev/zero", Dir.file("zero.txt"));
+    for (const char* name : {"pipe.txt", "link.txt", "zero.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Dir.file(name);
+        EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(path)); }),
+                  u"Cannot open file \"" + U16(path) + u"\". " + strerror16(ENXIO));
+        EXPECT_EQ(messageOf([&] { WriteTextFileBytes(U16(path), "x"); }),
+                  u"Cannot create file \"" + U16(path) + u"\". " + strerror16(ENXIO));
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(TextFileTest, WriteReplacesTheFileOrFailsLeavingItUntouched) {
@@ -223,4 +245,14 @@ TEST_F(TextFileTest, WhatsNewLoadRefusesMoreThanTheBoxHolds) {
     breaks += '\n';
     Dir.write("full.txt", breaks);
     EXPECT_EQ(messageOf([&] { LoadWhatsNewText(U16(path), remembered); }), kMemoCapacityMessage);
+}
+
+// A file far larger than the box could hold is refused from its size, not
+// read (the terabyte here is sparse); its mark still sets the encoding.
+TEST_F(TextFileTest, WhatsNewLoadRefusesAHugeFileWithoutReadingIt) {
+    const std::string path = Dir.write("huge.txt", "\xEF\xBB\xBF");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+    TextEncoding remembered = TextEncoding::Ansi;
+    EXPECT_EQ(messageOf([&] { LoadWhatsNewText(U16(path), remembered); }), kMemoCapacityMessage);
+    EXPECT_EQ(remembered, TextEncoding::Utf8);
 }

@@ -5,12 +5,14 @@
 #include "generators/AnsiPage.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -299,6 +301,39 @@ TEST_F(CreateUpdateTxtTest, UnreadableUndeletableFileRaisesTheLoadError) {
     EXPECT_TRUE(Dialogs.Messages().empty());
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(test::ReadBytes(path), "secret\r\n");
+}
+
+// The file kept elsewhere and linked where the dialog points: both writes
+// (the INI part and the legacy lines) go to the link's target.
+TEST_F(CreateUpdateTxtTest, LinkedFileIsWrittenThroughAndTheLinkStays) {
+    Dir.write("site/update.txt", "[Update]\r\nVersion=1.0\r\n\r\n[1.0]\r\n0=Old\r\n");
+    fs::create_directory(Dir.file("out"));
+    fs::create_symlink("../site/update.txt", Dir.file("out/update.txt"));
+    Request.SupportOldVer = true;
+    RunSavingTo(Dir.file("out/update.txt"));
+    EXPECT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(Dir.file("out/update.txt")));
+    const std::string written = test::ReadBytes(Dir.file("site/update.txt"));
+    EXPECT_TRUE(written.starts_with("1.1\r\nD\r\n[1.1]%nAdded new")) << written;
+    EXPECT_TRUE(written.ends_with(kWorkedIni)) << written;
+    EXPECT_EQ(written.find("Old"), std::string::npos);
+    EXPECT_EQ(Entries(Dir.file("out")), std::set<std::string>{"update.txt"});
+    EXPECT_EQ(Entries(Dir.file("site")), std::set<std::string>{"update.txt"});
+}
+
+TEST_F(CreateUpdateTxtTest, PipeIsRefusedNotWaitedOnAndStays) {
+    test::NamedPipe pipe(Dir.file("update.txt"));
+    Dialogs.SaveAnswers.push_back(U16(pipe.path()));
+    try {
+        Window.Record(CreateUpdateTxt(Request, Dialogs));
+        ADD_FAILURE() << "no error raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(Utf16ToUtf8(e.message()),
+                  "Cannot open file \"" + pipe.path() + "\". " + std::strerror(ENXIO));
+    }
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_TRUE(fs::is_fifo(pipe.path()));
+    EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
 }
 
 TEST_F(CreateUpdateTxtTest, Utf8CodePageWritesTheMark) {

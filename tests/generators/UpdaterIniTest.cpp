@@ -4,12 +4,14 @@
 #include "generators/UpdaterIniMessages.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -416,6 +418,39 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
         EXPECT_TRUE(dialogs.Messages().empty());
         EXPECT_FALSE(PathExists(Out("Updater.ini")));
         EXPECT_FALSE(PathExists(Out("Updater.exe")));
+    }
+}
+
+TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
+    Dir.write("repo/Updater.ini", "[General]\r\nAppName=Old\r\n");
+    fs::create_symlink(Dir.file("repo/Updater.ini"), Out("Updater.ini"));
+    Run();
+    EXPECT_EQ(Messages(), std::vector<Shown>{Info(Success())});
+    EXPECT_TRUE(fs::is_symlink(Out("Updater.ini")));
+    EXPECT_EQ(ReadBytes(Dir.file("repo/Updater.ini")), kWorkedUpdaterIni);
+}
+
+// A pipe in place of the language file or of Updater.ini is neither waited
+// on nor replaced: the run ends with the usual error.
+TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
+    for (const std::string& path : {Tool + "/Languages/English.txt", Out("Updater.ini")}) {
+        SCOPED_TRACE(path);
+        fs::remove(path);
+        test::NamedPipe pipe(path);
+        ScriptedDialogs dialogs;
+        try {
+            CreateUpdaterIni(Request, dialogs, Window);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(Utf16ToUtf8(e.message()),
+                      "Cannot open file \"" + path + "\". " + std::strerror(ENXIO));
+        }
+        EXPECT_TRUE(dialogs.Messages().empty());
+        EXPECT_TRUE(fs::is_fifo(path));
+        EXPECT_FALSE(PathExists(Out("Updater.exe")));
+        fs::remove(path);
+        Dir.write(path.substr(Dir.path().size() + 1),
+                  "[Updater]\r\n0=Updates for <AppName>\r\n1=\r\n2=Close\r\n");
     }
 }
 

@@ -1,17 +1,23 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace tarvel;
+using tarvel::test::NamedPipe;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
 using tarvel::test::TempDir;
@@ -44,14 +50,22 @@ std::vector<std::string> sortedUtf8(const std::vector<std::u16string>& names) {
 
 using Names = std::vector<std::string>;
 
+// The errno of a failed result, 0 for a success.
+template <typename T> int errnoOf(const Result<T>& result) {
+    return result ? 0 : result.error().Errno;
+}
+
+int windowsCodeOf(const Result<void>& result) {
+    return result ? 0 : result.error().WindowsCode;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- whole files
 
 TEST_F(FileSystemTest, WriteCreatesAndReplacesLeavingNoTemporaryFile) {
-    int err = 0;
-    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "first", err));
-    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "second", err));
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "first"));
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "second"));
     EXPECT_EQ(ReadBytes(Dir.file("a.ini")), "second");
     EXPECT_EQ(entries(), Names{"a.ini"});
 }
@@ -61,8 +75,8 @@ TEST_F(FileSystemTest, WriteCreatesAndReplacesLeavingNoTemporaryFile) {
 TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
     const std::string name = std::string(251, 'n') + ".txt";
     Dir.write(name, "old");
-    int err = 0;
-    ASSERT_TRUE(WriteWholeFile(Dir.file16(name), "new", err)) << err;
+    Result<void> written = WriteWholeFile(Dir.file16(name), "new");
+    ASSERT_TRUE(written) << errnoOf(written);
     EXPECT_EQ(ReadBytes(Dir.file(name)), "new");
     EXPECT_EQ(entries(), Names{name});
 }
@@ -70,8 +84,7 @@ TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
 TEST_F(FileSystemTest, WriteKeepsTheModeOfAFileItReplaces) {
     std::string path = Dir.write("a.sh", "old");
     ::chmod(path.c_str(), 0750);
-    int err = 0;
-    ASSERT_TRUE(WriteWholeFile(U16(path), "new", err));
+    ASSERT_TRUE(WriteWholeFile(U16(path), "new"));
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
@@ -80,36 +93,153 @@ TEST_F(FileSystemTest, WriteKeepsTheModeOfAFileItReplaces) {
 TEST_F(FileSystemTest, FailedWritesLeaveTheFolderAsItWas) {
     std::string readOnly = Dir.write("ro.ini", "keep");
     ::chmod(readOnly.c_str(), 0444);
-    int err = 0;
-    EXPECT_FALSE(WriteWholeFile(U16(readOnly), "x", err));
-    EXPECT_EQ(err, EACCES);
+    Result<void> written = WriteWholeFile(U16(readOnly), "x");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errnoOf(written), EACCES);
     EXPECT_EQ(ReadBytes(readOnly), "keep");
 
     Dir.write("locked/in.ini", "keep");
     ::chmod(Dir.file("locked").c_str(), 0555);
-    err = 0;
-    EXPECT_FALSE(WriteWholeFile(Dir.file16("locked/in.ini"), "x", err));
-    EXPECT_EQ(err, EACCES);
+    written = WriteWholeFile(Dir.file16("locked/in.ini"), "x");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errnoOf(written), EACCES);
     EXPECT_EQ(ReadBytes(Dir.file("locked/in.ini")), "keep");
     EXPECT_EQ(entries("locked"), Names{"in.ini"});
 
-    err = 0;
     fs::create_directory(Dir.file("folder"));
-    EXPECT_FALSE(WriteWholeFile(Dir.file16("folder"), "x", err));
-    EXPECT_NE(err, 0);
+    written = WriteWholeFile(Dir.file16("folder"), "x");
+    EXPECT_FALSE(written);
+    EXPECT_NE(errnoOf(written), 0);
     EXPECT_EQ(entries(), (Names{"folder", "locked", "ro.ini"}));
 }
 
 TEST_F(FileSystemTest, ReadGivesTheBytesOrTheReason) {
     std::string bytes("a\0b\r\n", 5);
     Dir.write("a.bin", bytes);
-    int err = 0;
-    EXPECT_EQ(ReadWholeFile(Dir.file16("a.bin"), err), bytes);
-    EXPECT_EQ(ReadWholeFile(Dir.file16("none"), err), std::nullopt);
-    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(ReadWholeFile(Dir.file16("a.bin")), bytes);
+    Result<std::string> read = ReadWholeFile(Dir.file16("none"));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(errnoOf(read), ENOENT);
     fs::create_directory(Dir.file("sub"));
-    EXPECT_EQ(ReadWholeFile(Dir.file16("sub"), err), std::nullopt);
-    EXPECT_EQ(err, EISDIR);
+    read = ReadWholeFile(Dir.file16("sub"));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(errnoOf(read), EISDIR);
+}
+
+// Named pipes, devices and sockets are refused, never waited on or read
+// without end, also behind a link.
+TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
+    NamedPipe pipe(Dir.file("pipe"));
+    fs::create_symlink(pipe.path(), Dir.file("to-pipe"));
+    fs::create_symlink("/dev/zero", Dir.file("to-zero"));
+    const std::string socketPath = Dir.file("sock");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const char* name : {"pipe", "to-pipe", "to-zero", "sock"}) {
+        SCOPED_TRACE(name);
+        Result<std::string> read = ReadWholeFile(Dir.file16(name));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errnoOf(read), ENXIO);
+        Result<void> written = WriteWholeFile(Dir.file16(name), "x");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(errnoOf(written), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(Dir.file16(name), Dir.file16("copy"), false)), ENXIO);
+    }
+    ::close(sock);
+    Dir.write("plain", "x");
+    EXPECT_EQ(errnoOf(CopyFile(Dir.file16("plain"), Dir.file16("pipe"), false)), ENXIO);
+    // A link goes itself; the pipe stays where it is.
+    EXPECT_EQ(errnoOf(DeleteFile(Dir.file16("pipe"))), ENXIO);
+    EXPECT_TRUE(DeleteFile(Dir.file16("to-pipe")));
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(), (Names{"pipe", "plain", "sock", "to-zero"}));
+}
+
+TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
+    Dir.write("ten", "0123456789");
+    EXPECT_EQ(ReadWholeFile(Dir.file16("ten"), 10), "0123456789");
+    EXPECT_EQ(errnoOf(ReadWholeFile(Dir.file16("ten"), 9)), EFBIG);
+    EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 4), "0123");
+    EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 20), "0123456789");
+    // A terabyte, refused before anything is read (the file is sparse).
+    const std::string huge = Dir.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 40), 0);
+    EXPECT_EQ(errnoOf(ReadWholeFile(U16(huge))), EFBIG);
+    EXPECT_EQ(ReadFileStart(U16(huge), 3), std::string(3, '\0'));
+    // A file longer than its size says, as the system's own files are: the
+    // limit holds while reading too.
+    EXPECT_EQ(errnoOf(ReadWholeFile(u"/proc/self/status", 16)), EFBIG);
+    EXPECT_EQ(ReadFileStart(u"/proc/self/status", 5), "Name:");
+}
+
+// Writing through a link replaces the link's target, as on Windows: the link
+// stays, whichever way it points, and nothing is left beside either of them.
+TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
+    const struct {
+        const char* Name;
+        std::string Link;   // under links/
+        std::string Target; // under repo/
+        std::string Points; // what the link holds
+    } cases[] = {
+        {"relative", "a.ini", "a.ini", "../repo/a.ini"},
+        {"absolute", "b.ini", "b.ini", Dir.file("repo/b.ini")},
+        {"dangling", "c.ini", "c.ini", "../repo/c.ini"},
+        {"chain", "d.ini", "d.ini", "d2.ini"},
+    };
+    Dir.write("repo/a.ini", "old");
+    Dir.write("repo/b.ini", "old");
+    Dir.write("repo/d.ini", "old");
+    ::chmod(Dir.file("repo/a.ini").c_str(), 0640);
+    fs::create_directory(Dir.file("links"));
+    fs::create_symlink("../repo/d.ini", Dir.file("links/d2.ini"));
+    for (const auto& c : cases)
+        fs::create_symlink(c.Points, Dir.file("links/" + c.Link));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string link = Dir.file("links/" + c.Link);
+        ASSERT_TRUE(WriteWholeFile(U16(link), c.Name));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(Dir.file("repo/" + c.Target)), c.Name);
+        EXPECT_EQ(fs::weakly_canonical(Utf16ToUtf8(ResolveLinks(U16(link)))),
+                  fs::weakly_canonical(Dir.file("repo/" + c.Target)));
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(Dir.file("repo/a.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    Dir.write("new", "copied");
+    ASSERT_TRUE(CopyFile(Dir.file16("new"), Dir.file16("links/a.ini"), false));
+    EXPECT_TRUE(fs::is_symlink(Dir.file("links/a.ini")));
+    EXPECT_EQ(ReadBytes(Dir.file("repo/a.ini")), "copied");
+    EXPECT_EQ(entries("links"), (Names{"a.ini", "b.ini", "c.ini", "d.ini", "d2.ini"}));
+    EXPECT_EQ(entries("repo"), (Names{"a.ini", "b.ini", "c.ini", "d.ini"}));
+
+    fs::create_symlink("loop", Dir.file("loop"));
+    EXPECT_EQ(errnoOf(WriteWholeFile(Dir.file16("loop"), "x")), ELOOP);
+    EXPECT_EQ(ResolveLinks(Dir.file16("new")), Dir.file16("new"));
+}
+
+// A temporary file left by a writer that died goes with the next write in
+// its folder; one whose writer still holds it, and anything else, stays.
+TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
+    Dir.write(".tarvel-write.Ab12Cd", "left by a crash");
+    Dir.write(".tarvel-write.liVe01", "being written");
+    Dir.write(".tarvel-write.longer7", "not ours");
+    Dir.write("keep.tmp", "");
+    const int live = ::open(Dir.file(".tarvel-write.liVe01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "new"));
+    EXPECT_EQ(entries(),
+              (Names{".tarvel-write.liVe01", ".tarvel-write.longer7", "a.ini", "keep.tmp"}));
+    ::close(live);
+    ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
+    EXPECT_EQ(entries(), (Names{".tarvel-write.longer7", "a.ini", "b.ini", "keep.tmp"}));
 }
 
 // ---------------------------------------------------------------- letter case
@@ -118,10 +248,9 @@ TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
     Dir.write("Tool.ini", "content");
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("Tool.ini"));
     EXPECT_TRUE(FileExists(Dir.file16("TOOL.INI")));
-    int err = 0;
-    EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini"), err), "content");
+    EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini")), "content");
     // Writing under another spelling replaces the one file.
-    ASSERT_TRUE(WriteWholeFile(Dir.file16("tool.INI"), "new", err));
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("tool.INI"), "new"));
     EXPECT_EQ(entries(), Names{"Tool.ini"});
     EXPECT_EQ(ReadBytes(Dir.file("Tool.ini")), "new");
 }
@@ -133,8 +262,7 @@ TEST_F(FileSystemTest, DoesNotGuessBetweenTwoMatches) {
     EXPECT_FALSE(FileExists(Dir.file16("TOOL.INI")));
     // A name that exists as written is taken as written.
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("tool.ini"));
-    int err = 0;
-    EXPECT_EQ(ReadWholeFile(Dir.file16("Tool.ini"), err), "upper");
+    EXPECT_EQ(ReadWholeFile(Dir.file16("Tool.ini")), "upper");
 }
 
 TEST_F(FileSystemTest, TellsFilesFromFolders) {
@@ -155,10 +283,10 @@ TEST_F(FileSystemTest, TellsFilesFromFolders) {
 // ---------------------------------------------------------------- folders
 
 TEST_F(FileSystemTest, CreateDirReportsWindowsCodes) {
-    EXPECT_EQ(CreateDir(Dir.file16("new")), 0);
+    EXPECT_EQ(windowsCodeOf(CreateDir(Dir.file16("new"))), 0);
     EXPECT_TRUE(DirectoryExists(Dir.file16("new")));
-    EXPECT_EQ(CreateDir(Dir.file16("new")), kErrorAlreadyExists);
-    EXPECT_EQ(CreateDir(Dir.file16("missing/new")), kErrorPathNotFound);
+    EXPECT_EQ(windowsCodeOf(CreateDir(Dir.file16("new"))), kErrorAlreadyExists);
+    EXPECT_EQ(windowsCodeOf(CreateDir(Dir.file16("missing/new"))), kErrorPathNotFound);
 }
 
 TEST_F(FileSystemTest, FindFilesMatchesWithoutCaseIncludingFoldersAndHiddenEntries) {

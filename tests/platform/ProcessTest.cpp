@@ -3,6 +3,7 @@
 #include "platform/SystemShell.h"
 #include "platform/Unicode.h"
 #include "support/LaunchStubs.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,9 @@ TEST(IsWindowsExecutable, NeedsBothSignatures) {
         EXPECT_EQ(IsWindowsExecutable(dir.file16(name)), c.Expected) << name;
     }
     EXPECT_FALSE(IsWindowsExecutable(dir.file16("missing")));
+    NamedPipe pipe(dir.file("pipe.exe"));
+    EXPECT_FALSE(IsWindowsExecutable(dir.file16("pipe.exe")));
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was waited on";
 }
 
 // The state letter of a process, or nothing once it is gone.

@@ -1,12 +1,14 @@
 #include "platform/Registry.h"
 
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +118,32 @@ TEST_F(RegistryStore, UnreadableFileThatCannotMoveIsLeftAlone) {
     EXPECT_FALSE(RegistryKey::Create(u"Software\\T"));
     EXPECT_FALSE(RegistryKey::Open(u"Software"));
     EXPECT_EQ(ReadBytes(File), garbage);
+    EXPECT_FALSE(TakeRegistryNotice());
+}
+
+// A store kept elsewhere and linked into place is written through the link.
+TEST_F(RegistryStore, LinkedStoreIsWrittenThroughAndTheLinkStays) {
+    ASSERT_TRUE(RegistryKey::Create(u"Software\\T"));
+    const std::string kept = Home.file("dotfiles/registry.reg");
+    Home.write("dotfiles/registry.reg", ReadBytes(File));
+    ASSERT_EQ(::unlink(File.c_str()), 0);
+    std::filesystem::create_symlink(kept, File);
+    std::optional<RegistryKey> key = RegistryKey::Open(u"Software\\T");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetValue(u"x", kRegDword, dword(7)));
+    EXPECT_TRUE(std::filesystem::is_symlink(File));
+    EXPECT_NE(ReadBytes(kept).find(Utf16ToUtf16LE(u"\"x\"=dword:00000007")), std::string::npos);
+    EXPECT_EQ(entriesOf(Home.file("dotfiles")), std::vector<std::string>{"registry.reg"});
+}
+
+// A pipe in the store's place is neither waited on nor replaced.
+TEST_F(RegistryStore, PipeInPlaceOfTheStoreIsLeftAlone) {
+    ASSERT_TRUE(RegistryKey::Create(u"Software"));
+    ASSERT_EQ(::unlink(File.c_str()), 0);
+    test::NamedPipe pipe(File);
+    EXPECT_FALSE(RegistryKey::Open(u"Software"));
+    EXPECT_FALSE(RegistryKey::Create(u"Software\\T"));
+    EXPECT_TRUE(std::filesystem::is_fifo(File));
     EXPECT_FALSE(TakeRegistryNotice());
 }
 

@@ -1,11 +1,14 @@
 #include "store/ProjectFile.h"
 
 #include "platform/Error.h"
+#include "platform/SystemError.h"
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace tarvel {
@@ -162,6 +165,42 @@ TEST_F(ProjectFileTest, OlderUrlParametersKeyIsReadAndDropped) {
     writeProject("Both.ini", "[Info]\r\nName=Both\r\nCheckUpdaterParam=old\r\nURLParameters=\r\n");
     EXPECT_EQ(ReadProjectFile(path("Both.ini")).URLParameters, u"")
         << "an empty URLParameters still wins";
+}
+
+// Project files kept in a product's repository and linked into the project
+// folder: saving writes the repository's copies, the links stay.
+TEST_F(ProjectFileTest, LinkedProjectFilesAreWrittenThrough) {
+    namespace fs = std::filesystem;
+    writeProject("repo/Tool.ini", "[Info]\r\nName=Tool\r\n");
+    Dir.write("repo/Tool.txt", "old notes");
+    fs::create_directory(Dir.file("App"));
+    fs::create_symlink("../repo/Tool.ini", Dir.file("App/Tool.ini"));
+    fs::create_symlink(Dir.file("repo/Tool.txt"), Dir.file("App/Tool.txt"));
+    WriteProjectFile(path("App/Tool.ini"), filled());
+    WriteCompanion(path("App/Tool.ini"), u"new notes", TextEncoding::Ansi);
+    EXPECT_TRUE(fs::is_symlink(Dir.file("App/Tool.ini")));
+    EXPECT_TRUE(fs::is_symlink(Dir.file("App/Tool.txt")));
+    EXPECT_EQ(ReadProjectFile(path("repo/Tool.ini")).AppEdition, u"Pro");
+    EXPECT_EQ(ReadBytes(Dir.file("repo/Tool.txt")), "new notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir.file("App")), fs::directory_iterator()), 2);
+}
+
+TEST_F(ProjectFileTest, PipesAreRefusedNotWaitedOn) {
+    test::NamedPipe project(Dir.file("Pipe.ini"));
+    try {
+        ReadProjectFile(path("Pipe.ini"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"Cannot open file \"" + path("Pipe.ini") + u"\". " +
+                                   SystemError::FromErrno(ENXIO).Message);
+    }
+    test::NamedPipe companion(Dir.file("Tool.txt"));
+    const std::optional<CompanionText> read = ReadCompanion(path("Tool.ini"), TextEncoding::Ansi);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Text, u"");
+    EXPECT_NE(read->Problem.find(u"Cannot open file \"" + path("Tool.txt")), std::u16string::npos)
+        << Utf16ToUtf8(read->Problem);
+    EXPECT_THROW(WriteCompanion(path("Tool.ini"), u"notes", TextEncoding::Ansi), Exception);
 }
 
 TEST_F(ProjectFileTest, UndecodableProjectFileRaises) {
