@@ -1,97 +1,13 @@
 #include "core/IniFiles.h"
 
 #include "core/TextFiles.h"
-#include "platform/CharUpper.h"
 #include "platform/FileSystem.h"
+#include "platform/FoldedNameTable.h"
 #include "platform/TextUtil.h"
 
 #include <utility>
 
 namespace tarvel {
-
-namespace {
-
-bool isBlank(char16_t c) { return c <= u' '; }
-
-std::u16string_view trim(std::u16string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Names are mostly ASCII; folding those here saves a call per unit. The
-// platform's upper-casing maps ASCII the same way.
-inline char16_t foldUnit(char16_t c) {
-    if (c < 0x80)
-        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-    return UpperCaseUnit(c);
-}
-
-inline bool sameFolded(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && foldUnit(a[i]) != foldUnit(b[i]))
-            return false;
-    return true;
-}
-
-uint64_t foldedHash(std::u16string_view s) {
-    uint64_t h = 1469598103934665603ull;
-    for (char16_t c : s) {
-        h ^= foldUnit(c);
-        h *= 1099511628211ull;
-    }
-    return h ^ (h >> 29);
-}
-
-// A slot of the open-addressing tables holds the low 32 bits of a name's
-// hash above its index + 1, 0 being empty: probing compares names only where
-// the hashes agree, and growing needs no rehashing of the names.
-uint64_t makeSlot(uint32_t index, uint64_t hash) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(hash)) << 32) | (uint64_t{index} + 1);
-}
-uint32_t slotIndex(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
-uint32_t slotHash(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
-
-void place(std::vector<uint64_t>& slots, uint64_t slot) {
-    size_t mask = slots.size() - 1;
-    size_t i = slotHash(slot) & mask;
-    while (slots[i])
-        i = (i + 1) & mask;
-    slots[i] = slot;
-}
-
-// Adds `index` under `hash`, growing the table to keep its load under one
-// half.
-void tableInsert(std::vector<uint64_t>& slots, size_t& count, uint32_t index, uint64_t hash) {
-    if ((count + 1) * 2 > slots.size()) {
-        std::vector<uint64_t> old = std::move(slots);
-        slots.assign(old.empty() ? 16 : old.size() * 2, 0);
-        for (uint64_t v : old)
-            if (v)
-                place(slots, v);
-    }
-    place(slots, makeSlot(index, hash));
-    ++count;
-}
-
-// The index stored under `hash` whose name `matches`, or -1.
-template <typename Matches>
-int64_t tableFind(const std::vector<uint64_t>& slots, uint64_t hash, Matches matches) {
-    if (slots.empty())
-        return -1;
-    size_t mask = slots.size() - 1;
-    uint32_t tag = static_cast<uint32_t>(hash);
-    for (size_t i = tag & mask; slots[i]; i = (i + 1) & mask)
-        if (slotHash(slots[i]) == tag && matches(slotIndex(slots[i])))
-            return slotIndex(slots[i]);
-    return -1;
-}
-
-} // namespace
 
 std::optional<int32_t> ParseIniInteger(std::u16string_view s) {
     size_t i = 0;
@@ -140,7 +56,9 @@ std::optional<int32_t> ParseIniInteger(std::u16string_view s) {
     return static_cast<int32_t>(magnitude);
 }
 
-TMemIniFile::TMemIniFile(std::u16string fileName) : Name(std::move(fileName)) { load(); }
+TMemIniFile::TMemIniFile(std::u16string fileName) : Name(std::move(fileName)) {
+    load();
+}
 
 TMemIniFile::TMemIniFile(std::u16string fileName, TextEncoding encoding)
     : Name(std::move(fileName)), DocEncoding(encoding) {
@@ -176,8 +94,7 @@ void TMemIniFile::loadBytes(std::string_view bytes) {
         encoding = found.Encoding;
         skip = found.MarkLength;
     }
-    std::optional<std::u16string> decoded =
-        DecodeText(bytes.substr(skip), encoding);
+    std::optional<std::u16string> decoded = DecodeText(bytes.substr(skip), encoding);
     if (!decoded)
         throw Exception(std::u16string(kNoMappingMessage));
     DocEncoding = encoding;
@@ -194,7 +111,7 @@ void TMemIniFile::parse(std::u16string_view all) {
         size_t end = pos;
         while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
             ++end;
-        std::u16string_view line = trim(all.substr(pos, end - pos));
+        std::u16string_view line = Trim(all.substr(pos, end - pos));
         pos = end + 1;
         if (end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n')
             ++pos;
@@ -204,13 +121,13 @@ void TMemIniFile::parse(std::u16string_view all) {
             return Span{static_cast<uint32_t>(s.data() - base), static_cast<uint32_t>(s.size())};
         };
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-            std::u16string_view name = trim(line.substr(1, line.size() - 2));
+            std::u16string_view name = Trim(line.substr(1, line.size() - 2));
             if (findSection(name)) {
                 skipping = true;
                 continue;
             }
             skipping = false;
-            Sections.push_back(Section{spanOf(name), {}, {}, 0, 0});
+            Sections.push_back(Section{spanOf(name), {}, {}, 0});
             appendSectionSlot(Sections.size() - 1);
             current = &Sections.back();
             continue;
@@ -223,11 +140,9 @@ void TMemIniFile::parse(std::u16string_view all) {
             entry.Key = spanOf(line);
             entry.Bare = true;
         } else {
-            std::u16string_view key = line.substr(0, eq), value = line.substr(eq + 1);
-            while (!key.empty() && isBlank(key.back()))
-                key.remove_suffix(1);
-            while (!value.empty() && isBlank(value.front()))
-                value.remove_prefix(1);
+            // The line is trimmed already: this takes the blanks around '='.
+            const std::u16string_view key = Trim(line.substr(0, eq));
+            const std::u16string_view value = Trim(line.substr(eq + 1));
             entry.Key = spanOf(key);
             entry.Value = spanOf(value);
         }
@@ -242,22 +157,22 @@ TMemIniFile::Span TMemIniFile::store(std::u16string_view s) {
 }
 
 void TMemIniFile::appendSectionSlot(size_t index) {
-    size_t count = index; // every earlier section is in the table
-    tableInsert(SectionSlots, count, static_cast<uint32_t>(index),
-                foldedHash(text(Sections[index].Name)));
+    SectionTable.Insert(static_cast<uint32_t>(index),
+                        FoldedNameTable::Hash(text(Sections[index].Name)));
 }
 
 const TMemIniFile::Section* TMemIniFile::findSection(std::u16string_view name) const {
-    int64_t i = tableFind(SectionSlots, foldedHash(name),
-                          [&](uint32_t k) { return sameFolded(text(Sections[k].Name), name); });
-    return i < 0 ? nullptr : &Sections[static_cast<size_t>(i)];
+    const std::optional<uint32_t> i =
+        SectionTable.Find(FoldedNameTable::Hash(name),
+                          [&](uint32_t k) { return SameFolded(text(Sections[k].Name), name); });
+    return i ? &Sections[*i] : nullptr;
 }
 
 TMemIniFile::Section& TMemIniFile::sectionFor(std::u16string_view name) {
     if (const Section* s = findSection(name))
         return const_cast<Section&>(*s);
     Span span = store(name);
-    Sections.push_back(Section{span, {}, {}, 0, 0});
+    Sections.push_back(Section{span, {}, {}, 0});
     appendSectionSlot(Sections.size() - 1);
     return Sections.back();
 }
@@ -265,13 +180,12 @@ TMemIniFile::Section& TMemIniFile::sectionFor(std::u16string_view name) {
 void TMemIniFile::indexSection(const Section& section) const {
     for (size_t i = section.Indexed; i < section.Entries.size(); ++i) {
         std::u16string_view key = text(section.Entries[i].Key);
-        uint64_t h = foldedHash(key);
+        const uint64_t h = FoldedNameTable::Hash(key);
         // An entry whose key the table already holds does not displace the
         // first one: reads and writes reach the first.
-        if (tableFind(section.KeySlots, h, [&](uint32_t k) {
-                return sameFolded(text(section.Entries[k].Key), key);
-            }) < 0)
-            tableInsert(section.KeySlots, section.KeyCount, static_cast<uint32_t>(i), h);
+        if (!section.Keys.Find(
+                h, [&](uint32_t k) { return SameFolded(text(section.Entries[k].Key), key); }))
+            section.Keys.Insert(static_cast<uint32_t>(i), h);
     }
     section.Indexed = section.Entries.size();
 }
@@ -279,10 +193,11 @@ void TMemIniFile::indexSection(const Section& section) const {
 const TMemIniFile::Entry* TMemIniFile::findEntry(const Section& section,
                                                  std::u16string_view key) const {
     indexSection(section);
-    int64_t i = tableFind(section.KeySlots, foldedHash(key), [&](uint32_t k) {
-        return sameFolded(text(section.Entries[k].Key), key);
-    });
-    return i < 0 ? nullptr : &section.Entries[static_cast<size_t>(i)];
+    const std::optional<uint32_t> i =
+        section.Keys.Find(FoldedNameTable::Hash(key), [&](uint32_t k) {
+            return SameFolded(text(section.Entries[k].Key), key);
+        });
+    return i ? &section.Entries[*i] : nullptr;
 }
 
 TMemIniFile::Entry* TMemIniFile::findEntry(Section& section, std::u16string_view key) {
@@ -359,6 +274,8 @@ std::string TMemIniFile::Serialize() const {
     return bytes;
 }
 
-void TMemIniFile::UpdateFile() const { WriteTextFileBytes(Name, Serialize()); }
+void TMemIniFile::UpdateFile() const {
+    WriteTextFileBytes(Name, Serialize());
+}
 
 } // namespace tarvel

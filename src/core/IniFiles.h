@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Encoding.h"
+#include "platform/FoldedNameTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +20,7 @@ namespace tarvel {
 std::optional<int32_t> ParseIniInteger(std::u16string_view text);
 
 class TMemIniFile {
-public:
+  public:
     explicit TMemIniFile(std::u16string fileName);
     TMemIniFile(std::u16string fileName, TextEncoding encoding);
 
@@ -33,8 +34,7 @@ public:
                               std::u16string_view defaultValue) const;
     int32_t ReadInteger(std::u16string_view section, std::u16string_view ident,
                         int32_t defaultValue) const;
-    bool ReadBool(std::u16string_view section, std::u16string_view ident,
-                  bool defaultValue) const;
+    bool ReadBool(std::u16string_view section, std::u16string_view ident, bool defaultValue) const;
 
     void WriteString(std::u16string_view section, std::u16string_view ident,
                      std::u16string_view value);
@@ -51,7 +51,7 @@ public:
     // The bytes UpdateFile writes: the mark and the encoded text.
     std::string Serialize() const;
 
-private:
+  private:
     // Text lives in one arena; entries and names are spans of it, so that a
     // large file loads without an allocation per line.
     struct Span {
@@ -66,11 +66,10 @@ private:
     struct Section {
         Span Name;
         std::vector<Entry> Entries;
-        // Open-addressing table over the folded keys (see Slot); built at
-        // the first search, extended as entries are appended.
-        mutable std::vector<uint64_t> KeySlots;
-        mutable size_t KeyCount = 0; // occupied slots
-        mutable size_t Indexed = 0;  // entries looked at so far
+        // The entries by folded key; built at the first search, extended
+        // as entries are appended.
+        mutable FoldedNameTable Keys;
+        mutable size_t Indexed = 0; // entries looked at so far
     };
 
     struct NoLoad {};
@@ -93,7 +92,7 @@ private:
     std::optional<TextEncoding> DocEncoding;
     std::u16string Arena;
     std::vector<Section> Sections;
-    std::vector<uint64_t> SectionSlots; // over the folded section names
+    FoldedNameTable SectionTable; // the sections by folded name
 };
 
 } // namespace tarvel

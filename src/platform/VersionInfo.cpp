@@ -82,19 +82,29 @@ struct Headers {
     std::vector<Section> Sections;
 };
 
-std::optional<Headers> readHeaders(const ByteSource& source) {
+// The offset of the PE signature that the DOS header points to, with the
+// signature checked.
+std::optional<uint32_t> peSignature(const ByteSource& source) {
     uint16_t magic = 0;
     uint32_t peOffset = 0;
     if (!read16(source, 0, magic) || magic != 0x5A4D || !read32(source, 0x3C, peOffset))
         return std::nullopt;
+    uint8_t signature[4];
+    if (!source.ReadAt(peOffset, signature, sizeof signature) ||
+        std::memcmp(signature, "PE\0\0", 4) != 0)
+        return std::nullopt;
+    return peOffset;
+}
 
+std::optional<Headers> readHeaders(const ByteSource& source) {
+    const std::optional<uint32_t> peOffset = peSignature(source);
     uint8_t pe[24];
-    if (!source.ReadAt(peOffset, pe, sizeof pe) || std::memcmp(pe, "PE\0\0", 4) != 0)
+    if (!peOffset || !source.ReadAt(*peOffset, pe, sizeof pe))
         return std::nullopt;
     uint16_t sectionCount = le16(pe + 6);
     uint16_t optionalSize = le16(pe + 20);
 
-    uint64_t optionalOffset = uint64_t{peOffset} + sizeof pe;
+    uint64_t optionalOffset = uint64_t{*peOffset} + sizeof pe;
     uint16_t optionalMagic = 0;
     if (!read16(source, optionalOffset, optionalMagic))
         return std::nullopt;
@@ -134,14 +144,11 @@ std::optional<Headers> readHeaders(const ByteSource& source) {
 } // namespace
 
 std::optional<uint16_t> ImageMachine(const ByteSource& source) {
-    uint16_t magic = 0;
-    uint32_t peOffset = 0;
-    if (!read16(source, 0, magic) || magic != 0x5A4D || !read32(source, 0x3C, peOffset))
+    const std::optional<uint32_t> peOffset = peSignature(source);
+    uint16_t machine = 0;
+    if (!peOffset || !read16(source, uint64_t{*peOffset} + 4, machine))
         return std::nullopt;
-    uint8_t pe[6];
-    if (!source.ReadAt(peOffset, pe, sizeof pe) || std::memcmp(pe, "PE\0\0", 4) != 0)
-        return std::nullopt;
-    return le16(pe + 4);
+    return machine;
 }
 
 namespace {

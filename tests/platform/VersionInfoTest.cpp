@@ -258,6 +258,33 @@ TEST(VersionInfoFile, UnreadablePathsGiveNothing) {
     }
 }
 
+TEST(VersionInfoFile, MachineOfTheImageHeader) {
+    EXPECT_EQ(ReadImageHeader(U16(fixturePath("pe32-plain.exe"))).Machine, kMachineI386);
+    EXPECT_EQ(ReadImageHeader(U16(fixturePath("two-translations.exe"))).Machine, kMachineAmd64);
+
+    TempDir dir;
+    const std::string image = fixture("two-translations.exe");
+    // Cut before the machine field ends, or no PE signature where the DOS
+    // header points: readable, but no machine.
+    const uint32_t pe = static_cast<uint8_t>(image[0x3C]) | static_cast<uint8_t>(image[0x3D]) << 8;
+    std::string wrongSignature = image;
+    wrongSignature[pe] = 'X';
+    for (const std::string& bytes : {image.substr(0, pe + 5), wrongSignature, std::string("MZ")}) {
+        const ImageHeader header = ReadImageHeader(U16(dir.write("odd.exe", bytes)));
+        EXPECT_TRUE(header.Readable);
+        EXPECT_FALSE(header.Machine);
+    }
+    EXPECT_EQ(ReadImageHeader(U16(dir.write("cut.exe", image.substr(0, pe + 6)))).Machine,
+              kMachineAmd64);
+
+    std::string locked = dir.write("locked.exe", image);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const std::string fifo = dir.file("pipe.exe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {dir.file("missing.exe"), locked, fifo})
+        EXPECT_FALSE(ReadImageHeader(U16(path)).Readable) << path;
+}
+
 TEST(VersionInfoFile, TruncatedFilesOnDisk) {
     const std::string image = fixture("two-translations.exe");
     TempDir dir;
