@@ -1,6 +1,7 @@
 #include "core/IniFiles.h"
 
 #include "core/TextFiles.h"
+#include "platform/CharUpper.h"
 #include "platform/FileSystem.h"
 #include "platform/FoldedNameTable.h"
 #include "platform/TextUtil.h"
@@ -163,8 +164,9 @@ void TMemIniFile::appendSectionSlot(size_t index) {
 
 const TMemIniFile::Section* TMemIniFile::findSection(std::u16string_view name) const {
     const std::optional<uint32_t> i =
-        SectionTable.Find(FoldedNameTable::Hash(name),
-                          [&](uint32_t k) { return SameFolded(text(Sections[k].Name), name); });
+        SectionTable.Find(FoldedNameTable::Hash(name), [&](uint32_t k) {
+            return SameTextIgnoringCase(text(Sections[k].Name), name);
+        });
     return i ? &Sections[*i] : nullptr;
 }
 
@@ -183,8 +185,9 @@ void TMemIniFile::indexSection(const Section& section) const {
         const uint64_t h = FoldedNameTable::Hash(key);
         // An entry whose key the table already holds does not displace the
         // first one: reads and writes reach the first.
-        if (!section.Keys.Find(
-                h, [&](uint32_t k) { return SameFolded(text(section.Entries[k].Key), key); }))
+        if (!section.Keys.Find(h, [&](uint32_t k) {
+                return SameTextIgnoringCase(text(section.Entries[k].Key), key);
+            }))
             section.Keys.Insert(static_cast<uint32_t>(i), h);
     }
     section.Indexed = section.Entries.size();
@@ -195,7 +198,7 @@ const TMemIniFile::Entry* TMemIniFile::findEntry(const Section& section,
     indexSection(section);
     const std::optional<uint32_t> i =
         section.Keys.Find(FoldedNameTable::Hash(key), [&](uint32_t k) {
-            return SameFolded(text(section.Entries[k].Key), key);
+            return SameTextIgnoringCase(text(section.Entries[k].Key), key);
         });
     return i ? &section.Entries[*i] : nullptr;
 }

@@ -10,15 +10,6 @@ char16_t FoldUnit(char16_t unit) {
     return UpperCaseUnit(unit);
 }
 
-bool SameFolded(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && FoldUnit(a[i]) != FoldUnit(b[i]))
-            return false;
-    return true;
-}
-
 void FoldedNameTable::place(uint64_t slot) {
     const size_t mask = Slots.size() - 1;
     size_t i = slotTag(slot) & mask;

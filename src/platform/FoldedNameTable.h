@@ -15,8 +15,6 @@ namespace tarvel {
 // Upper-casing as UpperCaseUnit does it, with ASCII, the usual case, done
 // here without a call per unit.
 char16_t FoldUnit(char16_t unit);
-// Equal without regard to case, as SameTextIgnoringCase.
-bool SameFolded(std::u16string_view a, std::u16string_view b);
 
 class FoldedNameTable {
   public:

@@ -206,7 +206,7 @@ struct Parser {
         KeyTable.EraseIf(FoldedNameTable::Hash(path), [&](uint32_t k) {
             if (Keys[k].Removed)
                 return true;
-            if (SameFolded(Keys[k].Path, path))
+            if (SameTextIgnoringCase(Keys[k].Path, path))
                 found = k;
             return false;
         });
@@ -218,7 +218,7 @@ struct Parser {
         return NodeTable.Find(hash, [&](uint32_t n) {
             const PathNode& node = Nodes[n];
             return node.Parent == parent &&
-                   SameFolded(
+                   SameTextIgnoringCase(
                        std::u16string_view(Keys[node.Key].Path).substr(node.Start, node.Length),
                        component);
         });
@@ -277,7 +277,7 @@ struct Parser {
     void removeKey(std::u16string_view path) {
         const uint64_t hash = FoldedNameTable::Hash(path);
         KeyTable.EraseIf(hash, [&](uint32_t k) {
-            if (!Keys[k].Removed && SameFolded(Keys[k].Path, path))
+            if (!Keys[k].Removed && SameTextIgnoringCase(Keys[k].Path, path))
                 Keys[k].Removed = true;
             return Keys[k].Removed;
         });
@@ -300,7 +300,8 @@ struct Parser {
         return ValueTable.Find(hash, [&](uint32_t r) {
             const ValueRef& ref = ValueRefs[r];
             const ParsedValue& value = Keys[ref.Key].Values[ref.Index];
-            return ref.Key == Current && !value.Removed && SameFolded(value.Value.Name, name);
+            return ref.Key == Current && !value.Removed &&
+                   SameTextIgnoringCase(value.Value.Name, name);
         });
     }
 
@@ -325,7 +326,8 @@ struct Parser {
         ValueTable.EraseIf(hash, [&](uint32_t r) {
             const ValueRef& ref = ValueRefs[r];
             ParsedValue& value = Keys[ref.Key].Values[ref.Index];
-            if (ref.Key == Current && !value.Removed && SameFolded(value.Value.Name, name))
+            if (ref.Key == Current && !value.Removed &&
+                SameTextIgnoringCase(value.Value.Name, name))
                 value.Removed = true;
             return value.Removed;
         });

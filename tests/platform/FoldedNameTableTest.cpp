@@ -1,5 +1,7 @@
 #include "platform/FoldedNameTable.h"
 
+#include "platform/CharUpper.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,8 +14,16 @@ TEST(FoldedNameTable, NamesEqualWithoutRegardToCaseHashAlike) {
     EXPECT_EQ(FoldedNameTable::Hash(u"Software\\Grüße"), FoldedNameTable::Hash(u"SOFTWARE\\gRÜßE"))
         << "ß has no single upper-case unit: it stays";
     EXPECT_NE(FoldedNameTable::Hash(u"Name"), FoldedNameTable::Hash(u"Name", 1));
-    EXPECT_TRUE(SameFolded(u"ǆ", u"Ǆ"));
-    EXPECT_FALSE(SameFolded(u"ß", u"SS"));
+    EXPECT_EQ(FoldedNameTable::Hash(u"ǆ"), FoldedNameTable::Hash(u"Ǆ"));
+}
+
+// Lookups compare with SameTextIgnoringCase: the hash must fold every unit
+// the way it does, or a name would be missed.
+TEST(FoldedNameTable, FoldsEveryUnitAsTheCaseInsensitiveCompare) {
+    for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const auto c = static_cast<char16_t>(unit);
+        ASSERT_EQ(FoldUnit(c), UpperCaseUnit(c)) << unit;
+    }
 }
 
 TEST(FoldedNameTable, ErasingTheFirstOfAHashKeepsTheNextFindable) {
