@@ -38,8 +38,7 @@ void WriteJson(std::ostream& out, const Project& project, const std::vector<Find
 } // namespace
 
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream&) {
-    if (args.Operands.size() > (args.File ? 0u : 1u))
-        throw UsageError("check takes one project");
+    RequireOneProject(args);
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     PublishCheckInput input;
     input.ToolFolder = ToolFolderOf(args);

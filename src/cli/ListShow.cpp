@@ -55,8 +55,7 @@ int RunList(const Arguments& args, std::ostream& out, std::ostream&) {
 }
 
 int RunShow(const Arguments& args, std::ostream& out, std::ostream&) {
-    if (args.Operands.size() > (args.File ? 0u : 1u))
-        throw UsageError("show takes one project");
+    RequireOneProject(args);
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     const TProductSettings& s = project.Settings;
     if (args.Json) {

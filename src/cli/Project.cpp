@@ -37,6 +37,11 @@ std::u16string ToolFolderOf(const Arguments& args) {
     return folder;
 }
 
+void RequireOneProject(const Arguments& args) {
+    if (args.Operands.size() > (args.File ? 0u : 1u))
+        throw UsageError(args.Command + " takes one project");
+}
+
 void RequireRegularOrMissing(const std::u16string& path, const std::string& what) {
     struct stat info {};
     if (::stat(Utf8(path).c_str(), &info) != 0)

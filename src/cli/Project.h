@@ -28,6 +28,10 @@ std::u16string ProjectFolderOf(const Arguments& args);
 // a separator: --tool-folder, else the program's own folder.
 std::u16string ToolFolderOf(const Arguments& args);
 
+// A subcommand that works on one project takes one name, or --file and no
+// name; anything else is a usage error.
+void RequireOneProject(const Arguments& args);
+
 struct ProjectPlace {
     std::u16string Folder; // where it lies and where a save goes
     std::u16string File;   // <Folder>/<Name>.ini

@@ -46,8 +46,7 @@ UpdateTxtOutcome createAt(const UpdateTxtRequest& request, const std::u16string&
 } // namespace
 
 int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.Operands.size() > (args.File ? 0u : 1u))
-        throw UsageError("update-txt takes one project");
+    RequireOneProject(args);
     if (!args.Output)
         throw UsageError("update-txt needs -o FILE");
     const std::u16string output = U16(

@@ -48,8 +48,7 @@ void requireToolFiles(const UpdaterIniRequest& request, ConsoleDialogs& dialogs)
 } // namespace
 
 int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.Operands.size() > (args.File ? 0u : 1u))
-        throw UsageError("updater-ini takes one project");
+    RequireOneProject(args);
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     UpdaterIniRequest request;
     request.AppFolder = ToolFolderOf(args);
