@@ -28,6 +28,8 @@ const OptionSpec kOptions[] = {
     {"--dry-run", false, {"set", "updater-ini", "update-txt"}},
     {"--diff", false, {"set", "updater-ini", "update-txt"}},
     {"--version-from-exe", false, {"set"}},
+    {"-q", false, {}},
+    {"--quiet", false, {}},
     {"--help", false, {}},
     {"-h", false, {}},
     {"--version", false, {}},
@@ -70,6 +72,8 @@ void setFlag(Arguments& args, const std::string& name) {
         args.Diff = true;
     else if (name == "--version-from-exe")
         args.VersionFromExe = true;
+    else if (name == "-q" || name == "--quiet")
+        args.Quiet = true;
     else if (name == "--help" || name == "-h")
         args.Help = true;
     else if (name == "--version")

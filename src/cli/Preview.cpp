@@ -53,4 +53,12 @@ void Preview(const Arguments& args, std::ostream& out, const std::vector<Planned
     }
 }
 
+void ReportWritten(const Arguments& args, std::ostream& out,
+                   const std::vector<PlannedFile>& files) {
+    if (args.Quiet)
+        return;
+    for (const PlannedFile& file : files)
+        out << (file.Bytes ? "wrote " : "deleted ") << Utf8(file.Path) << '\n';
+}
+
 } // namespace tarvel::cli

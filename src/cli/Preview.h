@@ -19,4 +19,9 @@ struct PlannedFile {
 // several). Nothing without either option.
 void Preview(const Arguments& args, std::ostream& out, const std::vector<PlannedFile>& files);
 
+// After a real run: "wrote <path>" (or "deleted <path>") on standard output
+// for each file changed, so a pipeline's log shows what it published; -q
+// leaves it out.
+void ReportWritten(const Arguments& args, std::ostream& out, const std::vector<PlannedFile>& files);
+
 } // namespace tarvel::cli

@@ -39,6 +39,7 @@ common options:
   --codepage N     the ANSI code page to write update.txt with
   --dry-run        print what would be written, change nothing
   --diff           print a unified diff against the files that would be replaced
+  -q, --quiet      do not list the files written
   --help           this text, or a subcommand's: tarvel <subcommand> --help
   --version        the program's version
 
