@@ -1,7 +1,10 @@
 #include "support/RunProgram.h"
 
+#include "support/Staging.h"
+
 #include <chrono>
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,8 +16,9 @@ extern char** environ;
 
 namespace tarvel::test {
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+ProgramRun RunProgram(const std::string& built, const std::vector<std::string>& arguments,
                       int timeoutSeconds) {
+    const std::string program = Staged(built);
     ProgramRun run;
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
@@ -36,6 +40,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     if (spawned != 0) {
         ::close(out[0]);
         ::close(err[0]);
+        run.Err = "cannot start " + program + ": " + std::strerror(spawned);
         return run;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,9 +31,15 @@ TempDir::~TempDir() {
     fs::remove_all(Path, ec);
 }
 
-std::u16string TempDir::path16() const { return U16(Path); }
-std::string TempDir::file(std::string_view name) const { return Path + "/" + std::string(name); }
-std::u16string TempDir::file16(std::string_view name) const { return U16(file(name)); }
+std::u16string TempDir::path16() const {
+    return U16(Path);
+}
+std::string TempDir::file(std::string_view name) const {
+    return Path + "/" + std::string(name);
+}
+std::u16string TempDir::file16(std::string_view name) const {
+    return U16(file(name));
+}
 
 std::string TempDir::write(std::string_view name, std::string_view bytes) const {
     std::string p = file(name);
@@ -42,8 +50,12 @@ std::string TempDir::write(std::string_view name, std::string_view bytes) const 
 }
 
 std::string ReadBytes(const std::string& path) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    // Thrown, not only reported: a test that went on with no bytes would
+    // index into them.
+    if (!in.good())
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
