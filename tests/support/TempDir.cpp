@@ -29,9 +29,15 @@ TempDir::~TempDir() {
     fs::remove_all(Path, ec);
 }
 
-std::u16string TempDir::path16() const { return U16(Path); }
-std::string TempDir::file(std::string_view name) const { return Path + "/" + std::string(name); }
-std::u16string TempDir::file16(std::string_view name) const { return U16(file(name)); }
+std::u16string TempDir::path16() const {
+    return U16(Path);
+}
+std::string TempDir::file(std::string_view name) const {
+    return Path + "/" + std::string(name);
+}
+std::u16string TempDir::file16(std::string_view name) const {
+    return U16(file(name));
+}
 
 std::string TempDir::write(std::string_view name, std::string_view bytes) const {
     std::string p = file(name);
