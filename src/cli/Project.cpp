@@ -6,14 +6,13 @@
 #include "generators/LanguageList.h"
 #include "platform/CharUpper.h"
 #include "platform/CodePage.h"
+#include "platform/EntryKind.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
-
-#include "platform/EntryKind.h"
 #include "store/Projects.h"
 
 #include <cerrno>
@@ -163,7 +162,6 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
             throw CommandError(ConsoleText(companion->Problem), kExitFailure);
         project.Settings.Changes = std::move(companion->Text);
         project.WhatsNewEncoding = companion->Encoding;
-        project.HasCompanion = true;
     }
     return project;
 }

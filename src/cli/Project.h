@@ -62,7 +62,6 @@ struct Project {
     // The encoding a save writes the companion with: the companion's own,
     // else the ANSI code page, as for a window that has just loaded it.
     TextEncoding WhatsNewEncoding = TextEncoding::Ansi;
-    bool HasCompanion = false;
     // The lock of the project's folder, held until the run is done with the
     // project; none where no lock file can be made (a read-only folder,
     // where no one can write the project either).

@@ -71,12 +71,15 @@ void assign(TProductSettings& settings, const std::string& assignment) {
             using Value = std::remove_cvref_t<decltype(settings.*member)>;
             if constexpr (std::is_same_v<Value, std::u16string>) {
                 const std::u16string text = U16(value);
+                // A usage error, but the usage text would only bury the reason.
                 if (const std::optional<size_t> at = FindControlCharacter(text))
-                    throw UsageError(keyName + ": the value holds " +
-                                     Utf8(ControlCharacterName(text[*at])) + " at position " +
-                                     std::to_string(*at + 1) +
-                                     "; a setting is one line, without line breaks or other "
-                                     "control characters (tab aside), so nothing was saved");
+                    throw CommandError(keyName + ": the value holds " +
+                                           Utf8(ControlCharacterName(text[*at])) +
+                                           " at position " + std::to_string(*at + 1) +
+                                           "; a setting is one line, without line breaks or "
+                                           "other control characters (tab aside), so nothing "
+                                           "was saved",
+                                       kExitUsage);
                 settings.*member = text;
             } else if constexpr (std::is_same_v<Value, bool>) {
                 bool flag = false;
