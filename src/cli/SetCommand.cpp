@@ -74,8 +74,8 @@ void assign(TProductSettings& settings, const std::string& assignment) {
                 // A usage error, but the usage text would only bury the reason.
                 if (const std::optional<size_t> at = FindControlCharacter(text))
                     throw CommandError(keyName + ": the value holds " +
-                                           Utf8(ControlCharacterName(text[*at])) +
-                                           " at position " + std::to_string(*at + 1) +
+                                           Utf8(ControlCharacterName(text[*at])) + " at position " +
+                                           std::to_string(*at + 1) +
                                            "; a setting is one line, without line breaks or "
                                            "other control characters (tab aside), so nothing "
                                            "was saved",
