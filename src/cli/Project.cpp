@@ -15,7 +15,6 @@
 #include "store/ProjectFile.h"
 #include "store/Projects.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 namespace tarvel::cli {
@@ -89,19 +88,14 @@ void RequireRegularOrMissing(const std::u16string& path, const std::string& what
 
 namespace {
 
-// The folder's lock. Where no lock file can be made nobody can write the
-// project, so a run that only reads goes on without; a missing folder holds
-// no project, which the reading then reports.
+// The folder's lock, none where no one can write the project (see
+// LockProjects).
 std::optional<FileLock> lockFor(const ProjectPlace& place, FileLock::Mode mode) {
-    Result<FileLock> lock = TryLockProjects(place.Folder, mode);
-    if (lock)
-        return std::move(*lock);
-    const int err = lock.error().Errno;
-    if (err == ENOENT || err == ENOTDIR)
-        return std::nullopt;
-    if (mode == FileLock::Mode::Shared && (err == EACCES || err == EPERM || err == EROFS))
-        return std::nullopt;
-    throw CommandError(Utf8(ProjectLockProblem(place.Folder, lock.error())), kExitFailure);
+    try {
+        return LockProjects(place.Folder, mode);
+    } catch (const Exception& e) {
+        throw CommandError(Utf8(e.message()), kExitFailure);
+    }
 }
 
 // The document's message, with the file's name where it has none (the

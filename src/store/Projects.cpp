@@ -33,11 +33,9 @@ std::u16string ProjectLockPath(std::u16string_view projectFolder) {
     return JoinPath(projectFolder, u".tarvel.lock");
 }
 
-Result<FileLock> TryLockProjects(std::u16string_view projectFolder, FileLock::Mode mode) {
-    return FileLock::Acquire(ProjectLockPath(projectFolder), mode, kProjectLockPatience);
-}
+namespace {
 
-std::u16string ProjectLockProblem(std::u16string_view projectFolder, const SystemError& error) {
+std::u16string lockProblem(std::u16string_view projectFolder, const SystemError& error) {
     const std::u16string lock = ProjectLockPath(projectFolder);
     if (error.Errno == EWOULDBLOCK)
         return u"The project files in \"" + std::u16string(projectFolder) +
@@ -48,11 +46,23 @@ std::u16string ProjectLockProblem(std::u16string_view projectFolder, const Syste
            u"\" cannot be locked: the lock file \"" + lock + u"\" cannot be used. " + error.Message;
 }
 
-FileLock LockProjects(std::u16string_view projectFolder, FileLock::Mode mode) {
-    Result<FileLock> lock = TryLockProjects(projectFolder, mode);
-    if (!lock)
-        throw Exception(ProjectLockProblem(projectFolder, lock.error()));
-    return std::move(*lock);
+} // namespace
+
+std::optional<FileLock> LockProjects(std::u16string_view projectFolder, FileLock::Mode mode) {
+    Result<FileLock> lock =
+        FileLock::Acquire(ProjectLockPath(projectFolder), mode, kProjectLockPatience);
+    if (lock)
+        return std::move(*lock);
+    switch (lock.error().Errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return std::nullopt;
+    default:
+        throw Exception(lockProblem(projectFolder, lock.error()));
+    }
 }
 
 ProjectList ListProjects(std::u16string_view projectFolder, std::u16string_view name) {
@@ -78,9 +88,14 @@ std::optional<LoadedProject> LoadProject(std::u16string_view projectFolder,
         plainMessage(dialogs, u"File not found: " + path);
         return std::nullopt;
     }
-    // Without the lock (a read-only folder, a run that does not let go) the
-    // files are still read: at worst one of them is a step ahead.
-    Result<FileLock> lock = TryLockProjects(projectFolder, FileLock::Mode::Shared);
+    // A lock that cannot be had (another run that does not let go, a lock
+    // file that is unusable) does not stop a read: at worst one of the two
+    // files is a step ahead of the other.
+    std::optional<FileLock> lock;
+    try {
+        lock = LockProjects(projectFolder, FileLock::Mode::Shared);
+    } catch (const Exception&) {
+    }
     LoadedProject loaded;
     loaded.Settings = ReadProjectFile(path);
     loaded.WhatsNewEncoding = whatsNewEncoding;
@@ -117,12 +132,12 @@ SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSetting
         plainMessage(dialogs, u"Cannot create folder: " + std::u16string(projectFolder));
         return notSaved(SaveResult::Refused);
     }
-    FileLock lock = LockProjects(projectFolder, FileLock::Mode::Exclusive);
+    std::optional<FileLock> lock = LockProjects(projectFolder, FileLock::Mode::Exclusive);
     if (known && SameTextIgnoringCase(known->ProjectFile, path)) {
         const ProjectFilesState now = ReadProjectFilesState(path);
         if (now != *known) {
             // Nobody waits on the lock while the user thinks it over.
-            lock.Release();
+            lock.reset();
             const std::u16string changed = now.Ini != known->Ini ? path : CompanionPath(path);
             if (!AskYesNo(dialogs, kMainWindowCaption, ChangedOnDiskQuestion(changed)))
                 return notSaved(SaveResult::Refused);

@@ -29,12 +29,12 @@ std::u16string ProjectLockPath(std::u16string_view projectFolder);
 // for a read and a write only.
 inline constexpr std::chrono::seconds kProjectLockPatience{15};
 
-// The lock, or the system's reason it could not be had.
-Result<FileLock> TryLockProjects(std::u16string_view projectFolder, FileLock::Mode mode);
-// Why the lock could not be had, naming the lock file.
-std::u16string ProjectLockProblem(std::u16string_view projectFolder, const SystemError& error);
-// The lock; raises with ProjectLockProblem when it cannot be had.
-FileLock LockProjects(std::u16string_view projectFolder, FileLock::Mode mode);
+// The lock. Nothing where the folder cannot hold a lock file because it is
+// missing or may not be written: nobody can write the project files there,
+// so the reading or writing that follows fails with its own message (as it
+// did before there was a lock). Raises, naming the lock file and the
+// reason, when another run keeps it too long or the lock file is unusable.
+std::optional<FileLock> LockProjects(std::u16string_view projectFolder, FileLock::Mode mode);
 
 struct ProjectList {
     // The names of the folder's "*.ini" entries, in the order the folder

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tarvel::test {
 namespace {
 
@@ -353,6 +356,31 @@ TEST_F(ProjectValues, ALockThatCannotBeHadStopsSetNamingTheLockFile) {
               std::string::npos)
         << run.Err;
     EXPECT_EQ(ReadBytes(AppFile("Sample Editor.ini")), before);
+}
+
+} // namespace
+} // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// Where no lock file can be made no one can write the project either: a run
+// that reads goes on, one that writes fails with the file's own reason.
+TEST_F(ProjectValues, AReadOnlyFolderIsReadAndRefusesWritesWithTheReason) {
+    const std::string folder = Config.path() + "/Tarvel Updater/App";
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const ProgramRun show = Run({"show", "Sample Editor"});
+    const ProgramRun set = Run({"set", "Sample Editor", "NewVersion=3"});
+    ::chmod(folder.c_str(), 0755);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    EXPECT_EQ(show.Status, 0) << show.Err;
+    EXPECT_EQ(set.Status, 1);
+    EXPECT_NE(set.Err.find("Cannot create file \"" + AppFile("Sample Editor.ini") +
+                           "\". Permission denied"),
+              std::string::npos)
+        << set.Err;
+    EXPECT_FALSE(PathExists(AppFile(".tarvel.lock")));
 }
 
 } // namespace
