@@ -1,5 +1,5 @@
 // What the update.txt benchmarks put in place of the user: a save dialog
-// that always answers one path, and a window with nothing to focus.
+// that always answers one path.
 #pragma once
 
 #include "generators/UpdateTxt.h"
@@ -29,11 +29,6 @@ class FixedPathDialogs : public Dialogs {
 
   private:
     std::u16string Path;
-};
-
-class NoWindow : public UpdateTxtWindow {
-  public:
-    void FocusUpdateUrl() override {}
 };
 
 } // namespace tarvel::bench

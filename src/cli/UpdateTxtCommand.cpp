@@ -8,6 +8,8 @@
 #include "cli/Tarvel.h"
 #include "cli/WhatsNewLayout.h"
 #include "core/Captions.h"
+#include "core/SingleLineText.h"
+#include "generators/CodePageLosses.h"
 #include "generators/UpdateTxt.h"
 #include "platform/FileSystem.h"
 #include "platform/Unicode.h"
@@ -43,6 +45,38 @@ UpdateTxtOutcome createAt(const UpdateTxtRequest& request, const std::u16string&
     return CreateUpdateTxt(request, dialogs);
 }
 
+std::string inQuotes(std::u16string_view text) {
+    return "\"" + Utf8(text) + "\"";
+}
+
+// A character the code page lacks would reach the updater as '?': another
+// version, a broken link, garbled notes. Refused unless --lossy, before
+// anything is generated.
+void refuseCodePageLosses(const TProductSettings& s, const CodePageChoice& page) {
+    const std::vector<CodePageLoss> losses =
+        UpdateTxtCodePageLosses(s.NewVersion, s.DownloadLink, s.Changes, page.Page);
+    if (losses.empty())
+        return;
+    std::string where;
+    for (const CodePageLoss& loss : losses) {
+        where += where.empty() ? "" : "; ";
+        if (loss.Field == SettingField::Changes) {
+            where += "What's New line";
+            where += loss.Lines.size() == 1 ? " " : "s ";
+            for (size_t i = 0; i < loss.Lines.size(); ++i)
+                where += (i ? ", " : "") + std::to_string(loss.Lines[i]);
+        } else {
+            where += Utf8(SingleLineFieldName(loss.Field));
+        }
+        where += ": " + inQuotes(loss.Characters);
+    }
+    throw CommandError("update.txt is written in code page " + std::to_string(page.Page) + " (" +
+                           page.Source + "), which cannot hold " + where +
+                           "; nothing was written. Choose a page that holds them with "
+                           "--codepage, or write \"?\" in their place with --lossy",
+                       kExitFailure);
+}
+
 } // namespace
 
 int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -57,6 +91,13 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     const TProductSettings& s = project.Settings;
+    const CodePageChoice page = ChooseCodePage(args);
+    if (!args.Lossy)
+        refuseCodePageLosses(s, page);
+    // Where the bytes go to standard output, this goes beside them.
+    if (!args.Quiet)
+        (args.DryRun || args.Diff ? err : out)
+            << "code page " << page.Page << " (" << page.Source << ")\n";
     UpdateTxtRequest request;
     request.UpdateUrl = s.UpdateURL;
     request.NewVersion = s.NewVersion;
@@ -67,6 +108,8 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     request.WindowCaption = std::u16string(kMainWindowCaption);
 
     ConsoleDialogs dialogs(out, err);
+    // Each warning of the generator ends its run.
+    dialogs.WarningsFail = true;
     if (args.DryRun || args.Diff) {
         // The generator itself writes a scratch copy, so the preview is
         // what the real run writes.

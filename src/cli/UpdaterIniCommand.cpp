@@ -57,7 +57,11 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
     request.WindowCaption = std::u16string(kMainWindowCaption);
 
     ConsoleDialogs dialogs(out, err);
+    // A check that stops the run shows its reason as the window's last
+    // warning: here that one is the error.
+    dialogs.HoldWarnings = true;
     const UpdaterIniCheck check = CheckUpdaterIni(request, dialogs);
+    dialogs.ReleaseWarnings(!check.Proceed);
     if (!check.Proceed)
         return kExitFailure;
     requireToolFiles(request, dialogs);

@@ -1,5 +1,7 @@
 #include "cli/WhatsNewLayout.h"
 
+#include "core/TextFiles.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -81,7 +83,12 @@ std::vector<std::u16string> BoxLines(std::u16string_view text) {
     std::vector<std::u16string> lines;
     for (const std::u16string& paragraph : paragraphs(text)) {
         const QString q = QString::fromStdU16String(paragraph);
-        QTextLayout layout(q, font);
+        // Laid out as the box shows it, with its stand-ins.
+        std::u16string shown = paragraph;
+        for (char16_t& unit : shown)
+            if (const char16_t standIn = MemoStandIn(unit))
+                unit = standIn;
+        QTextLayout layout(QString::fromStdU16String(shown), font);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())

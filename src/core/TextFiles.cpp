@@ -34,9 +34,24 @@ std::string bytesOrThrow(std::u16string_view path, Result<std::string> bytes) {
     return std::move(*bytes);
 }
 
-// Every encoding gives at least one UTF-16 unit for each three bytes after
-// its mark, so a file larger than this never fits the box.
-constexpr size_t kWhatsNewFileLimit = 3 * kMemoCapacity + 3;
+// The box's text: every line break CR LF, within the box's capacity.
+std::u16string boxText(std::u16string_view decoded) {
+    std::u16string text;
+    text.reserve(decoded.size() + decoded.size() / 16);
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        char16_t c = decoded[i];
+        if (c == u'\r' || c == u'\n') {
+            text += u"\r\n";
+            if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n')
+                ++i;
+        } else {
+            text += c;
+        }
+    }
+    if (text.size() > kMemoCapacity)
+        throw Exception(std::u16string(kMemoCapacityMessage));
+    return text;
+}
 
 } // namespace
 
@@ -73,6 +88,18 @@ void TextLines::SaveToFile(std::u16string_view path) const {
     WriteTextFileBytes(path, bytes);
 }
 
+char16_t MemoStandIn(char16_t unit) {
+    switch (unit) {
+    case u'\u2029':
+        return u'\u00B6'; // the pilcrow, the paragraph sign
+    case u'\uFDD0':
+    case u'\uFDD1':
+        return u'\uFFFD';
+    default:
+        return 0;
+    }
+}
+
 std::u16string LoadWhatsNewText(std::u16string_view path, TextEncoding& remembered) {
     Result<std::string> read = ReadWholeFile(path, kWhatsNewFileLimit);
     if (!read && read.error().Errno == EFBIG) {
@@ -84,23 +111,18 @@ std::u16string LoadWhatsNewText(std::u16string_view path, TextEncoding& remember
     std::string bytes = bytesOrThrow(path, std::move(read));
     DetectedEncoding found = DetectEncoding(bytes);
     remembered = found.Encoding;
-    std::u16string decoded =
-        decodeOrThrow(std::string_view(bytes).substr(found.MarkLength), found.Encoding);
-    std::u16string text;
-    text.reserve(decoded.size() + decoded.size() / 16);
-    for (size_t i = 0; i < decoded.size(); ++i) {
-        char16_t c = decoded[i];
-        if (c == u'\r' || c == u'\n') {
-            text += u"\r\n";
-            if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n')
-                ++i;
-        } else {
-            text += c;
-        }
-    }
-    if (text.size() > kMemoCapacity)
+    return boxText(decodeOrThrow(std::string_view(bytes).substr(found.MarkLength), found.Encoding));
+}
+
+std::u16string WhatsNewTextFromBytes(std::string_view bytes) {
+    if (bytes.size() > kWhatsNewFileLimit)
         throw Exception(std::u16string(kMemoCapacityMessage));
-    return text;
+    const DetectedEncoding found = DetectEncoding(bytes);
+    const std::string_view body = bytes.substr(found.MarkLength);
+    if (found.Encoding == TextEncoding::Ansi)
+        if (std::optional<std::u16string> utf8 = Utf8ToUtf16(body))
+            return boxText(*utf8);
+    return boxText(decodeOrThrow(body, found.Encoding));
 }
 
 void SaveWhatsNewText(std::u16string_view path, std::u16string_view text, TextEncoding encoding) {

@@ -1,6 +1,7 @@
 #include "generators/UpdateTxt.h"
 
 #include "core/ProductSettings.h"
+#include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "generators/WhatsNewSections.h"
 #include "platform/Error.h"
@@ -62,6 +63,17 @@ std::vector<std::u16string> LegacyLines(const UpdateTxtRequest& request) {
     return {request.NewVersion, request.DownloadLink, std::move(whatsNew), std::u16string()};
 }
 
+std::optional<SettingField> UpdateTxtLineBreak(const UpdateTxtRequest& request) {
+    if (HoldsLineBreak(request.NewVersion))
+        return SettingField::NewVersion;
+    if (HoldsLineBreak(request.DownloadLink))
+        return SettingField::DownloadLink;
+    for (const std::u16string& line : request.WhatsNewLines)
+        if (HoldsLineBreak(line))
+            return SettingField::Changes;
+    return std::nullopt;
+}
+
 UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs) {
     const std::u16string& caption = request.WindowCaption;
     if (request.UpdateUrl.empty() || request.UpdateUrl == kDefaultUpdateUrl) {
@@ -71,6 +83,10 @@ UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialo
     if (request.NewVersion.empty() || request.DownloadLink.empty()) {
         ShowWarning(dialogs, caption, VersionAndLinkWarningText());
         return {};
+    }
+    if (std::optional<SettingField> field = UpdateTxtLineBreak(request)) {
+        ShowWarning(dialogs, caption, LineBreakRefusal(*field, u"\"update.txt\""));
+        return {std::nullopt, field};
     }
 
     SaveFileRequest save;

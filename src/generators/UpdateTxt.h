@@ -35,6 +35,11 @@ struct UpdateTxtOutcome {
     std::optional<SettingField> Focus;
 };
 
+// The first value update.txt would receive that holds a line break: the new
+// version or the download link, or Changes for a What's New line that is not
+// one line.
+std::optional<SettingField> UpdateTxtLineBreak(const UpdateTxtRequest& request);
+
 // Checks the values, asks where to save, writes the file and reports the
 // result. Failures of the legacy rewrite, and of loading an old file that
 // could not be deleted, are raised as tarvel::Exception.

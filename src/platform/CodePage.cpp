@@ -6,6 +6,7 @@
 #include <unicode/ucnv_cb.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -137,9 +138,8 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 // Windows writes one default character per UTF-16 unit it cannot map, so a
 // pair outside the BMP becomes "??" and not ICU's single substitute.
-void substitutePerUnit(const void*, UConverterFromUnicodeArgs* args, const UChar*,
-                       int32_t length, UChar32, UConverterCallbackReason reason,
-                       UErrorCode* error) {
+void substitutePerUnit(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t length,
+                       UChar32, UConverterCallbackReason reason, UErrorCode* error) {
     if (reason > UCNV_IRREGULAR)
         return; // reset, close, clone: nothing to write
     *error = U_ZERO_ERROR;
@@ -217,16 +217,52 @@ std::string utf16ToDoubleByte(UConverter* cnv, std::u16string_view text) {
 
 } // namespace
 
+namespace {
+
+std::atomic<unsigned> chosenPage{0};
+
+} // namespace
+
+bool IsSupportedCodePage(unsigned codePage) {
+    return isSupported(codePage);
+}
+
+std::optional<unsigned> ParseCodePage(std::string_view text) {
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (!isSupported(value))
+        return std::nullopt;
+    return value;
+}
+
+void SetACP(unsigned codePage) {
+    chosenPage = codePage;
+}
+
+std::u16string CodePageVariableProblem() {
+    const char* forced = std::getenv("TARVEL_ACP");
+    if (!forced || !*forced || ParseCodePage(forced))
+        return {};
+    return u"TARVEL_ACP=\"" + U16(forced) +
+           u"\" names no supported code page; the locale's code page is used instead.";
+}
+
 unsigned GetACP() {
+    if (const unsigned chosen = chosenPage)
+        return chosen;
     // Read on every call: the environment can change under us (the tests
     // change it), and this is cheap next to the file I/O it precedes.
-    if (const char* forced = std::getenv("TARVEL_ACP"); forced && *forced) {
-        char* end = nullptr;
-        unsigned long value = std::strtoul(forced, &end, 10);
-        // A number we have no table for is ignored rather than half-honoured.
-        if (*end == '\0' && value <= 0xFFFF && isSupported(static_cast<unsigned>(value)))
-            return static_cast<unsigned>(value);
-    }
+    if (const char* forced = std::getenv("TARVEL_ACP"); forced && *forced)
+        if (std::optional<unsigned> page = ParseCodePage(forced))
+            return *page;
+    // A number without a table is not half-honoured: the locale decides,
+    // and CodePageVariableProblem says so.
     return codePageOfLocale(localeName());
 }
 

@@ -2,6 +2,7 @@
 // Windows' own tables: no best-fit mapping, '?' for what the page cannot hold.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,24 @@ namespace tarvel {
 
 constexpr unsigned kCodePageUtf8 = 65001;
 
-// The ANSI code page of the user's locale (LC_ALL, LC_CTYPE, LANG), or the
-// number in TARVEL_ACP when that is set.
+// The ANSI code page: the one set with SetACP, else the number in
+// TARVEL_ACP when that names a supported page, else the page of the user's
+// locale (LC_ALL, LC_CTYPE, LANG).
 unsigned GetACP();
+
+// Whether the tool has the tables of a code page (65001 is UTF-8).
+bool IsSupportedCodePage(unsigned codePage);
+
+// The code page a text names: decimal digits only, a page the tool has.
+std::optional<unsigned> ParseCodePage(std::string_view text);
+
+// Makes `codePage` (a supported one) the ANSI code page for the rest of the
+// process, whatever the environment says; 0 gives the choice back to it.
+void SetACP(unsigned codePage);
+
+// Why TARVEL_ACP is not followed: it is set but names no supported code
+// page. Empty when it is unset or valid.
+std::u16string CodePageVariableProblem();
 
 // Never fails: every byte of the single-byte pages maps to a unit.
 std::u16string AnsiToUtf16(std::string_view bytes, unsigned codePage);

@@ -2,10 +2,13 @@
 
 #include "core/IniFiles.h"
 #include "core/TextFiles.h"
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "store/SettingKeys.h"
+
+#include <functional>
 
 namespace tarvel {
 
@@ -138,6 +141,51 @@ void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
     }
     if (FileExists(path) && !DeleteFile(path))
         throw Exception(u"Cannot delete file \"" + path + u"\"");
+}
+
+TextEncoding CompanionEncoding(std::u16string_view text, TextEncoding remembered) {
+    if (remembered != TextEncoding::Ansi)
+        return remembered;
+    const unsigned page = GetACP();
+    if (page == kCodePageUtf8 || AnsiToUtf16(Utf16ToAnsi(text, page), page) == text)
+        return remembered;
+    return TextEncoding::Utf8;
+}
+
+namespace {
+
+std::string fingerprint(std::string_view bytes) {
+    return std::to_string(bytes.size()) + ":" +
+           std::to_string(std::hash<std::string_view>{}(bytes));
+}
+
+std::string fingerprintOf(std::u16string_view path) {
+    if (!FileExists(path))
+        return {};
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return "unreadable:" + std::to_string(bytes.error().Errno);
+    return fingerprint(*bytes);
+}
+
+} // namespace
+
+ProjectFilesState ReadProjectFilesState(std::u16string_view projectFile) {
+    return {std::u16string(projectFile), fingerprintOf(projectFile),
+            fingerprintOf(CompanionPath(projectFile))};
+}
+
+ProjectFilesWrite WriteProjectFiles(std::u16string_view projectFile,
+                                    const TProductSettings& settings, TextEncoding remembered) {
+    ProjectFilesWrite written;
+    written.CompanionEncoding = CompanionEncoding(settings.Changes, remembered);
+    WriteProjectFile(projectFile, settings);
+    WriteCompanion(projectFile, settings.Changes, written.CompanionEncoding);
+    const std::optional<std::string> companion =
+        CompanionBytes(settings.Changes, written.CompanionEncoding);
+    written.State = {std::u16string(projectFile), fingerprint(ProjectFileBytes(settings)),
+                     companion ? fingerprint(*companion) : std::string()};
+    return written;
 }
 
 } // namespace tarvel

@@ -1,6 +1,8 @@
 // `tarvel check` run as a process on projects written by hand: silent on a
 // project that is ready to publish, and each check set off by the smallest
 // change that should set it off.
+#include "cli/PublishChecks.h"
+#include "platform/Unicode.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -74,11 +76,12 @@ class Check : public testing::Test {
 TEST_F(Check, AReadyProjectIsSilent) {
     ProgramRun run = Run();
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\n");
+    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page 1252 (TARVEL_ACP)\n");
     run = Run({"--json", "--strict"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "{\n  \"File\": \"" + Folder.file("Demo.ini") +
-                           "\",\n  \"Findings\": [],\n  \"Errors\": 0,\n  \"Warnings\": 0,\n"
+                           "\",\n  \"CodePage\": 1252,\n  \"Findings\": [],\n  \"Errors\": 0,\n  "
+                           "\"Warnings\": 0,\n"
                            "  \"Notes\": 0\n}\n");
 }
 
@@ -143,6 +146,20 @@ std::vector<CheckCase> Cases() {
          {},
          "warning whatsnew-codepage Changes: ",
          "line 3: \"\xE4\xB8\xAD\xE6\x96\x87\" cannot be written in code page 1252",
+         0},
+        {"download link outside the code page",
+         {{"DownloadLink", "https://www.demo.test/\xD0\xBA\xD0\xB0.exe"}},
+         {},
+         {},
+         "warning codepage DownloadLink: ",
+         "\"\xD0\xBA\xD0\xB0\" cannot be written in code page 1252",
+         0},
+        {"new version outside the code page, under another page",
+         {{"NewVersion", "2.0 \xC3\xA9"}},
+         {},
+         {"--codepage", "1251"},
+         "warning codepage NewVersion: ",
+         "\"\xC3\xA9\" cannot be written in code page 1251",
          0},
         {"text before the first header",
          {},
@@ -258,7 +275,8 @@ TEST_F(Check, WhatIsFineIsNotReported) {
         SCOPED_TRACE(c.Name);
         const ProgramRun run = RunWith(c.Keys, c.Changes, c.Extra);
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\n");
+        const std::string page = c.Extra.empty() ? "1252 (TARVEL_ACP)" : "936 (--codepage)";
+        EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + page + "\n");
     }
 }
 
@@ -281,7 +299,7 @@ TEST_F(Check, JsonNamesEachFinding) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out,
               "{\n  \"File\": \"" + Folder.file("Demo.ini") +
-                  "\",\n  \"Findings\": [\n"
+                  "\",\n  \"CodePage\": 1252,\n  \"Findings\": [\n"
                   "    {\"Id\": \"version-mismatch\", \"Level\": \"warning\", \"Field\": "
                   "\"NewVersion\", \"Message\": \"NewVersion is \\\"1.9\\\" but the main "
                   "executable's version information says \\\"2.0\\\"\", \"Lines\": []},\n"
@@ -289,6 +307,24 @@ TEST_F(Check, JsonNamesEachFinding) {
                   "\"Changes\", \"Message\": \"line 1: text before the first version header "
                   "(such as [1.2]) reaches no section\", \"Lines\": [1]}\n"
                   "  ],\n  \"Errors\": 0,\n  \"Warnings\": 2,\n  \"Notes\": 0\n}\n");
+}
+
+// A single-line value holding a line break cannot come from a project file
+// (its reader ends the value there), but settings from anywhere else are
+// checked all the same.
+TEST(PublishChecks, ALineBreakInASingleLineValueIsAnError) {
+    cli::PublishCheckInput input;
+    input.Settings.Name = u"Demo";
+    input.Settings.NewVersion = u"2.1\r\nDownloadLink=https://attacker.test/x.exe";
+    input.Settings.URLParameters = u"&a\n";
+    input.Settings.Changes = u"[2.1]\r\nok";
+    std::vector<std::string> found;
+    for (const cli::Finding& f : cli::RunPublishChecks(input))
+        if (f.Id == "line-break") {
+            EXPECT_EQ(f.Level, cli::FindingLevel::Error);
+            found.push_back(Utf16ToUtf8(f.Field));
+        }
+    EXPECT_EQ(found, (std::vector<std::string>{"NewVersion", "URLParameters"}));
 }
 
 } // namespace

@@ -126,10 +126,10 @@ TEST_F(Tarvel, WrappingFollowsTheBoxUnlessAskedNot) {
 
 TEST_F(Tarvel, CodePageOptionChoosesTheBytes) {
     Config.write("Tarvel Updater/App/Sample Editor.txt", "\xEF\xBB\xBF[1.1]\r\nКафе Café");
-    ASSERT_EQ(
-        Run({"update-txt", "Sample Editor", "--codepage", "1251", "-o", Product.file("u.txt")})
-            .Status,
-        0);
+    const ProgramRun lossy = Run({"update-txt", "Sample Editor", "--codepage", "1251", "--lossy",
+                                  "-o", Product.file("u.txt")});
+    ASSERT_EQ(lossy.Status, 0) << lossy.Err;
+    EXPECT_EQ(lossy.Out.substr(0, lossy.Out.find('\n')), "code page 1251 (--codepage)");
     EXPECT_NE(ReadBytes(Product.file("u.txt")).find("0=\xCA\xE0\xF4\xE5 Caf?\r\n"),
               std::string::npos);
     const ProgramRun bad = Run({"update-txt", "Sample Editor", "--codepage", "777", "-o", "x"});

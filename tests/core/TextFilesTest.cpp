@@ -28,7 +28,7 @@ namespace {
 using Lines = std::vector<std::u16string>;
 
 class TextFileTest : public ::testing::Test {
-protected:
+  protected:
     ScopedEnv CodePage{"TARVEL_ACP", "1252"};
     TempDir Dir;
 };
@@ -90,15 +90,16 @@ TEST_P(SplitLinesTest, EndsLinesAtEveryBreakStyle) {
     EXPECT_EQ(SplitLines(GetParam().Text), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SplitLinesTest,
-    ::testing::Values(SplitCase{u"", {}}, SplitCase{u"\r\n", {u""}}, SplitCase{u"\n", {u""}},
-                      SplitCase{u"\r", {u""}}, SplitCase{u"a", {u"a"}},
-                      SplitCase{u"a\r\n", {u"a"}}, SplitCase{u"a\r\n\r\n", {u"a", u""}},
-                      SplitCase{u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
-                      SplitCase{u"\n\r", {u"", u""}}, SplitCase{u"\r\r\n", {u"", u""}},
-                      SplitCase{u"\n\n", {u"", u""}},
-                      SplitCase{u" a \t\r\n b", {u" a \t", u" b"}}));
+INSTANTIATE_TEST_SUITE_P(Texts, SplitLinesTest,
+                         ::testing::Values(SplitCase{u"", {}}, SplitCase{u"\r\n", {u""}},
+                                           SplitCase{u"\n", {u""}}, SplitCase{u"\r", {u""}},
+                                           SplitCase{u"a", {u"a"}}, SplitCase{u"a\r\n", {u"a"}},
+                                           SplitCase{u"a\r\n\r\n", {u"a", u""}},
+                                           SplitCase{u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
+                                           SplitCase{u"\n\r", {u"", u""}},
+                                           SplitCase{u"\r\r\n", {u"", u""}},
+                                           SplitCase{u"\n\n", {u"", u""}},
+                                           SplitCase{u" a \t\r\n b", {u" a \t", u" b"}}));
 
 TEST_F(TextFileTest, LineBreakAloneIsOneEmptyLine) {
     Dir.write("a.txt", "\r\n");
@@ -113,8 +114,7 @@ struct EmptyCase {
     TextEncoding Encoding;
 };
 
-class TextLinesEmptyTest : public TextFileTest,
-                           public ::testing::WithParamInterface<EmptyCase> {};
+class TextLinesEmptyTest : public TextFileTest, public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(TextLinesEmptyTest, HasNoLinesAndWritesBackTheSameBytes) {
     const EmptyCase& c = GetParam();
@@ -161,11 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, TextLinesRoundTripTest,
     ::testing::Values(
         RoundTripCase{"Ansi", "caf\xE9\n\rx", TextEncoding::Ansi, "caf\xE9\r\n\r\nx\r\n"},
-        RoundTripCase{"Utf8", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\r\nx\r\n", TextEncoding::Utf8,
-                      "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\r\nx\r\n"},
-        RoundTripCase{"Utf16LE", std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\n\0\n\0x\0", 16),
+        RoundTripCase{"Utf8",
+                      "\xEF\xBB\xBF"
+                      "caf\xC3\xA9\r\n\r\nx\r\n",
+                      TextEncoding::Utf8,
+                      "\xEF\xBB\xBF"
+                      "caf\xC3\xA9\r\n\r\nx\r\n"},
+        RoundTripCase{"Utf16LE",
+                      std::string("\xFF\xFE"
+                                  "c\0a\0f\0\xE9\0\n\0\n\0x\0",
+                                  16),
                       TextEncoding::Utf16LE,
-                      std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0x\0\r\0\n\0", 24)},
+                      std::string("\xFF\xFE"
+                                  "c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0x\0\r\0\n\0",
+                                  24)},
         RoundTripCase{"Utf16BE", std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\r\0\r\0x", 16),
                       TextEncoding::Utf16BE,
                       std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0x\0\r\0\n", 24)}),
@@ -179,7 +188,8 @@ TEST_F(TextFileTest, LinesNeverReadAreWrittenInAnsiWithoutMark) {
 }
 
 TEST_F(TextFileTest, FailedUtf8ReadKeepsTheLinesButTakesUtf8) {
-    std::string path = Dir.write("a.txt", "\xEF\xBB\xBF" "caf\xE9");
+    std::string path = Dir.write("a.txt", "\xEF\xBB\xBF"
+                                          "caf\xE9");
     TextLines lines;
     lines.Lines = {u"kept"};
     EXPECT_EQ(messageOf([&] { lines.LoadFromFile(U16(path)); }), kNoMappingMessage);
@@ -200,7 +210,8 @@ TEST_F(TextFileTest, LinesWriteFailureNamesTheFile) {
 // ---------------------------------------------------------------- What's New
 
 TEST_F(TextFileTest, WhatsNewLoadTurnsEveryBreakIntoCrLf) {
-    std::string path = Dir.write("n.txt", "\xEF\xBB\xBF" "a\rb\nc\r\nd\n\r\n");
+    std::string path = Dir.write("n.txt", "\xEF\xBB\xBF"
+                                          "a\rb\nc\r\nd\n\r\n");
     TextEncoding remembered = TextEncoding::Ansi;
     EXPECT_EQ(LoadWhatsNewText(U16(path), remembered), u"a\r\nb\r\nc\r\nd\r\n\r\n");
     EXPECT_EQ(remembered, TextEncoding::Utf8);
@@ -223,8 +234,11 @@ TEST_F(TextFileTest, WhatsNewSaveWritesTheTextUnchangedAfterTheMark) {
         std::string Bytes;
     } cases[] = {
         {TextEncoding::Ansi, "a\r\n\xE9"},
-        {TextEncoding::Utf8, "\xEF\xBB\xBF" "a\r\n\xC3\xA9"},
-        {TextEncoding::Utf16LE, std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0", 10)},
+        {TextEncoding::Utf8, "\xEF\xBB\xBF"
+                             "a\r\n\xC3\xA9"},
+        {TextEncoding::Utf16LE, std::string("\xFF\xFE"
+                                            "a\0\r\0\n\0\xE9\0",
+                                            10)},
         {TextEncoding::Utf16BE, std::string("\xFE\xFF\0a\0\r\0\n\0\xE9", 10)},
     };
     for (const auto& c : cases) {
@@ -255,4 +269,44 @@ TEST_F(TextFileTest, WhatsNewLoadRefusesAHugeFileWithoutReadingIt) {
     TextEncoding remembered = TextEncoding::Ansi;
     EXPECT_EQ(messageOf([&] { LoadWhatsNewText(U16(path), remembered); }), kMemoCapacityMessage);
     EXPECT_EQ(remembered, TextEncoding::Utf8);
+}
+
+// Notes handed to the command line (a release's notes file, a pipe): a mark
+// says the encoding; without one, valid UTF-8 is UTF-8, the rest the ANSI
+// code page.
+TEST_F(TextFileTest, WhatsNewTextFromElsewhereTakesUtf8WithoutAMark) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::u16string Text;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark",
+         "[1.2]\n\xC3\x9C"
+         "bersicht",
+         u"[1.2]\r\n\u00DCbersicht"},
+        {"Cyrillic and CJK without a mark", "\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5\r\n\xE4\xB8\xAD",
+         u"\u041A\u0430\u0444\u0435\r\n\u4E2D"},
+        {"not UTF-8: the code page",
+         "\xDC"
+         "bersicht\r",
+         u"\u00DCbersicht\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\xC3\xA9", u"\u00E9"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE\xE9\x00\n\x00", 6), u"\u00E9\r\n"},
+        {"plain ASCII", "a\rb", u"a\r\nb"},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WhatsNewTextFromBytes(c.Bytes), c.Text);
+    }
+    EXPECT_THROW(WhatsNewTextFromBytes("\xEF\xBB\xBF\xC3\x28"), Exception) << "the mark says UTF-8";
+}
+
+TEST(MemoStandIn, OnlyTheUnitsTheBoxWouldTakeForBreaks) {
+    EXPECT_EQ(MemoStandIn(u'\u2029'), u'\u00B6');
+    EXPECT_EQ(MemoStandIn(u'\uFDD0'), u'\uFFFD');
+    EXPECT_EQ(MemoStandIn(u'\uFDD1'), u'\uFFFD');
+    for (char16_t unit : {u'a', u'\r', u'\n', u'\u2028', u'\u00B6', u'\uFFFD', u'\uFDD2'})
+        EXPECT_EQ(MemoStandIn(unit), 0) << static_cast<int>(unit);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Captions.h"
 #include "core/ProductSettings.h"
+#include "core/SingleLineText.h"
 #include "generators/AnsiPage.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
@@ -207,6 +208,43 @@ TEST_F(CreateUpdateTxtTest, WarnsBeforeAskingForAFile) {
         }
     }
     EXPECT_TRUE(Entries(Dir.path()).empty());
+}
+
+// A line break would end the value's line: the rest would be read as keys
+// of its own, a forged download link among them. Refused before anything is
+// asked or written, an old file left as it was.
+TEST_F(CreateUpdateTxtTest, AValueWithALineBreakWritesNothing) {
+    const std::string path = Dir.write("update.txt", "old");
+    struct Case {
+        const char* Name;
+        std::u16string UpdateTxtRequest::*Member;
+        SettingField Field;
+    };
+    const Case cases[] = {
+        {"version", &UpdateTxtRequest::NewVersion, SettingField::NewVersion},
+        {"link", &UpdateTxtRequest::DownloadLink, SettingField::DownloadLink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateTxtRequest request = Request;
+        request.*c.Member += u"\r\nURL=https://attacker.test/x.exe";
+        Dialogs.Requests.clear();
+        Dialogs.SaveAnswers = {U16(path)};
+        const UpdateTxtOutcome outcome = CreateUpdateTxt(request, Dialogs);
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_EQ(outcome.Focus, c.Field);
+        ASSERT_EQ(Dialogs.Requests.size(), 1u) << "no save dialog";
+        ExpectOnlyMessage(std::u16string(SingleLineFieldName(c.Field)) +
+                              u" holds a line break, which would turn into keys of its own in "
+                              u"\"update.txt\". Nothing was written; remove the line break first.",
+                          MessageIcon::Warning);
+        EXPECT_EQ(test::ReadBytes(path), "old");
+        EXPECT_EQ(UpdateTxtLineBreak(request), c.Field);
+    }
+    UpdateTxtRequest request = Request;
+    request.WhatsNewLines.push_back(u"a\rb");
+    EXPECT_EQ(UpdateTxtLineBreak(request), SettingField::Changes);
+    EXPECT_EQ(UpdateTxtLineBreak(Request), std::nullopt);
 }
 
 TEST_F(CreateUpdateTxtTest, CancelWritesNothing) {

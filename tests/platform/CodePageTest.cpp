@@ -14,7 +14,7 @@ namespace {
 // Clears the variables GetACP reads and puts back what was there, so that
 // one test's locale never leaks into another.
 class CodePageEnvironment : public testing::Test {
-protected:
+  protected:
     static constexpr const char* kNames[] = {"TARVEL_ACP", "LC_ALL", "LC_CTYPE", "LANG"};
 
     void SetUp() override {
@@ -39,7 +39,7 @@ protected:
             unsetenv(name);
     }
 
-private:
+  private:
     std::vector<std::optional<std::string>> saved_;
 };
 
@@ -95,25 +95,55 @@ TEST_F(AnsiCodePage, FollowsTheLanguageOfTheFirstLocaleVariableSet) {
         set("LC_ALL", c.LcAll);
         set("LC_CTYPE", c.LcCtype);
         set("LANG", c.Lang);
-        EXPECT_EQ(GetACP(), c.Expected)
-            << "LC_ALL=" << (c.LcAll ? c.LcAll : "(unset)")
-            << " LC_CTYPE=" << (c.LcCtype ? c.LcCtype : "(unset)")
-            << " LANG=" << (c.Lang ? c.Lang : "(unset)");
+        EXPECT_EQ(GetACP(), c.Expected) << "LC_ALL=" << (c.LcAll ? c.LcAll : "(unset)")
+                                        << " LC_CTYPE=" << (c.LcCtype ? c.LcCtype : "(unset)")
+                                        << " LANG=" << (c.Lang ? c.Lang : "(unset)");
     }
 }
 
 TEST_F(AnsiCodePage, TarvelAcpOverridesTheLocaleWhenItNamesAKnownPage) {
     set("LANG", "ru_RU.UTF-8");
     const std::pair<const char*, unsigned> cases[] = {
-        {"65001", 65001}, {"1252", 1252}, {"932", 932}, {"874", 874},
+        {"65001", 65001},
+        {"1252", 1252},
+        {"932", 932},
+        {"874", 874},
         // Not a number, or a page without a table: the locale decides.
-        {"", 1251}, {"utf8", 1251}, {"1252x", 1251}, {"437", 1251}, {"-1", 1251},
+        {"", 1251},
+        {"utf8", 1251},
+        {"1252x", 1251},
+        {"437", 1251},
+        {"-1", 1251},
         {"99999999999999999999", 1251},
     };
     for (auto [value, expected] : cases) {
         set("TARVEL_ACP", value);
         EXPECT_EQ(GetACP(), expected) << "TARVEL_ACP=" << value;
+        // A value that is not followed is told, never passed over.
+        const bool followed = std::string_view(value).empty() || expected != 1251;
+        EXPECT_EQ(CodePageVariableProblem().empty(), followed) << "TARVEL_ACP=" << value;
     }
+    set("TARVEL_ACP", "437");
+    EXPECT_EQ(CodePageVariableProblem(),
+              u"TARVEL_ACP=\"437\" names no supported code page; the locale's code page is used "
+              u"instead.");
+}
+
+TEST_F(AnsiCodePage, TheProgramsChoiceGoesBeforeTheEnvironment) {
+    set("LANG", "ru_RU.UTF-8");
+    set("TARVEL_ACP", "932");
+    SetACP(1253);
+    EXPECT_EQ(GetACP(), 1253u);
+    SetACP(0);
+    EXPECT_EQ(GetACP(), 932u);
+}
+
+TEST(ParseCodePage, DigitsOfASupportedPageOnly) {
+    EXPECT_EQ(ParseCodePage("1252"), 1252u);
+    EXPECT_EQ(ParseCodePage("65001"), 65001u);
+    EXPECT_EQ(ParseCodePage("936"), 936u);
+    for (const char* bad : {"", "437", "+1252", " 1252", "1252 ", "0x4E4", "01252x", "4294968548"})
+        EXPECT_EQ(ParseCodePage(bad), std::nullopt) << bad;
 }
 
 // --- Single-byte pages -------------------------------------------------------
@@ -217,7 +247,10 @@ TEST(SingleByteCodePages, AnUnknownPageIsTreatedAsWestern) {
 
 TEST(Utf8AnsiCodePage, ConvertsAsUtf8AndNeverFails) {
     EXPECT_EQ(AnsiToUtf16("\xE6\x97\xA5", kCodePageUtf8), u"\u65E5");
-    EXPECT_EQ(AnsiToUtf16("a\xFF" "b", kCodePageUtf8), u"a\uFFFDb");
+    EXPECT_EQ(AnsiToUtf16("a\xFF"
+                          "b",
+                          kCodePageUtf8),
+              u"a\uFFFDb");
     EXPECT_EQ(Utf16ToAnsi(u"\u65E5\U0001F600", kCodePageUtf8), "\xE6\x97\xA5\xF0\x9F\x98\x80");
 }
 

@@ -17,7 +17,7 @@ extern char** environ;
 namespace tarvel::test {
 
 ProgramRun RunProgram(const std::string& built, const std::vector<std::string>& arguments,
-                      int timeoutSeconds) {
+                      int timeoutSeconds, const std::string& standardInput) {
     const std::string program = Staged(built);
     ProgramRun run;
     int out[2], err[2];
@@ -25,7 +25,7 @@ ProgramRun RunProgram(const std::string& built, const std::vector<std::string>& 
         return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

@@ -1,5 +1,5 @@
 // Runs a program as a pipeline would: arguments as given, standard input
-// closed, standard output and error captured, and killed when it does not
+// empty (or a file's), standard output and error captured, and killed when it does not
 // end in time, so that a hang fails the test instead of stopping it.
 #pragma once
 
@@ -15,7 +15,8 @@ struct ProgramRun {
     std::string Err;
 };
 
+// `standardInput` names the file the program reads as its standard input.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      int timeoutSeconds = 20);
+                      int timeoutSeconds = 20, const std::string& standardInput = "/dev/null");
 
 } // namespace tarvel::test

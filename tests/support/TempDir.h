@@ -8,7 +8,7 @@
 namespace tarvel::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -24,7 +24,7 @@ public:
     // Writes `bytes` to path()/name, creating folders on the way.
     std::string write(std::string_view name, std::string_view bytes) const;
 
-private:
+  private:
     std::string Path;
 };
 
