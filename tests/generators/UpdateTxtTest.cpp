@@ -5,18 +5,17 @@
 #include "generators/AnsiPage.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -47,28 +46,7 @@ class FakeWindow {
     }
 };
 
-// While it lives, a write that would make a file larger than `bytes` fails
-// (EFBIG) instead of raising SIGXFSZ: a full disk, in effect.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &Old);
-        rlimit limited = Old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 class CreateUpdateTxtTest : public testing::Test {
   protected:
