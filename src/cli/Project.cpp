@@ -16,19 +16,20 @@
 namespace tarvel::cli {
 
 std::string Utf8(std::u16string_view text) {
-    return Utf16ToUtf8(text);
+    // A name's bytes that are not UTF-8 go out as they came in.
+    return FileNameToBytes(text);
 }
 
 std::u16string ProjectFolderOf(const Arguments& args) {
     if (args.Folder)
-        return U16(*args.Folder);
+        return FileNameFromBytes(*args.Folder);
     return JoinPath(JoinPath(RoamingAppDataFolder(), u"Tarvel Updater"), u"App");
 }
 
 std::u16string ToolFolderOf(const Arguments& args) {
     if (!args.ToolFolder)
         return AppFolder();
-    std::u16string folder = U16(*args.ToolFolder);
+    std::u16string folder = FileNameFromBytes(*args.ToolFolder);
     if (!DirectoryExists(folder))
         throw CommandError("tool folder \"" + *args.ToolFolder + "\" is not a folder",
                            kExitFailure);
@@ -53,7 +54,7 @@ void RequireRegularOrMissing(const std::u16string& path, const std::string& what
 ProjectPlace ProjectPlaceOf(const Arguments& args) {
     ProjectPlace place;
     if (args.File) {
-        place.File = U16(*args.File);
+        place.File = FileNameFromBytes(*args.File);
         // A bare file name lies in the current folder.
         const std::u16string folder = ExtractFileDir(place.File);
         place.Folder = folder.empty() ? std::u16string(u".") : folder;
@@ -65,7 +66,7 @@ ProjectPlace ProjectPlaceOf(const Arguments& args) {
     }
     if (args.Operands.empty())
         throw UsageError("no project named: give its name or --file");
-    const std::u16string name = U16(args.Operands.front());
+    const std::u16string name = FileNameFromBytes(args.Operands.front());
     if (std::u16string problem = ProductNameProblem(name); !problem.empty())
         throw UsageError(Utf8(problem));
     if (name.empty())

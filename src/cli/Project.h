@@ -69,6 +69,8 @@ std::u16string VersionBoxText(const TProductSettings& settings);
 // is an error rather than a hang.
 void RequireRegularOrMissing(const std::u16string& path, const std::string& what);
 
+// Text for the console in UTF-8; the bytes of a name that are not UTF-8
+// (see FileNameFromBytes) as they are.
 std::string Utf8(std::u16string_view text);
 
 } // namespace tarvel::cli

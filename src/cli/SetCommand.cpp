@@ -90,10 +90,10 @@ void assign(TProductSettings& settings, const std::string& assignment) {
 // The What's New text from a file, read as the companion is: its mark says
 // the encoding, else the ANSI code page; every line break becomes CR LF.
 std::u16string changesFrom(const std::string& file) {
-    RequireRegularOrMissing(U16(file), "What's New file");
+    RequireRegularOrMissing(FileNameFromBytes(file), "What's New file");
     TextEncoding found = TextEncoding::Ansi;
     try {
-        return LoadWhatsNewText(U16(file), found);
+        return LoadWhatsNewText(FileNameFromBytes(file), found);
     } catch (const Exception& e) {
         throw CommandError(Utf8(e.message()), kExitFailure);
     }

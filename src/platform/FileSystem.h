@@ -105,6 +105,13 @@ bool IsStreamOutput(std::u16string_view path);
 // else fails.
 Result<void> WriteStream(std::u16string_view path, std::string_view bytes);
 
+// Whether the path leads where this process's standard output goes (the
+// same file, pipe or terminal), so that nothing else is written there.
+bool IsStandardOutput(std::u16string_view path);
+
+// Writes the bytes to this process's standard output.
+Result<void> WriteStandardOutput(std::string_view bytes);
+
 // The names of the entries of `folder` matching `pattern` ('*' and '?',
 // without regard to case), folders and hidden entries included, in the order
 // the system returns them.

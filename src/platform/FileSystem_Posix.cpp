@@ -739,6 +739,16 @@ Result<void> WriteStream(std::u16string_view path, std::string_view bytes) {
     return writeToDescriptor(fd.get(), bytes);
 }
 
+bool IsStandardOutput(std::u16string_view path) {
+    struct stat named, out;
+    return ::stat(native(path).c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
+
+Result<void> WriteStandardOutput(std::string_view bytes) {
+    return writeToDescriptor(STDOUT_FILENO, bytes);
+}
+
 std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {
     std::vector<std::u16string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : nativeResolved(folder).c_str());

@@ -26,4 +26,12 @@ std::u16string RoamingAppDataFolder() {
     return {};
 }
 
+std::u16string WindowFontFile() {
+    // TARVEL_FONT_FOLDER names another folder to look in. It is for the
+    // tests, which show what a machine without the font does; no user
+    // needs it, so it is documented nowhere else.
+    const char* folder = std::getenv("TARVEL_FONT_FOLDER");
+    return JoinPath(folder ? FileNameFromBytes(folder) : u"/usr/share/wine/fonts", u"tahoma.ttf");
+}
+
 } // namespace tarvel

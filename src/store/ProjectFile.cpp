@@ -140,4 +140,23 @@ void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
         throw Exception(u"Cannot delete file \"" + path + u"\"");
 }
 
+void WriteProjectFiles(std::u16string_view path, const TProductSettings& settings,
+                       TextEncoding whatsNewEncoding) {
+    const std::u16string companion = CompanionPath(path);
+    std::vector<FileReplacement> files{{std::u16string(path), ProjectFileBytes(settings)}};
+    std::optional<std::string> text = CompanionBytes(settings.Changes, whatsNewEncoding);
+    // An empty text deletes the companion, so that an old text does not
+    // come back at the next load; anything but a file there is left alone.
+    if (text || FileExists(companion))
+        files.push_back({companion, std::move(text)});
+    size_t failed = 0;
+    Result<void> saved = ReplaceFiles(files, &failed);
+    if (saved)
+        return;
+    const FileReplacement& file = files[failed];
+    if (!file.Bytes)
+        throw Exception(u"Cannot delete file \"" + file.Path + u"\"");
+    throw Exception(CannotCreateFileMessage(file.Path, saved.error().Message));
+}
+
 } // namespace tarvel

@@ -57,4 +57,10 @@ std::optional<std::string> CompanionBytes(std::u16string_view text, TextEncoding
 void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
                     TextEncoding encoding);
 
+// Saves a project: the project file and its companion (written, or deleted
+// for an empty text) replaced together, so that a failure leaves both as
+// they were. Raises "Cannot create file ..." or "Cannot delete file ...".
+void WriteProjectFiles(std::u16string_view path, const TProductSettings& settings,
+                       TextEncoding whatsNewEncoding);
+
 } // namespace tarvel

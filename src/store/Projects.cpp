@@ -64,8 +64,7 @@ SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSetting
         return {SaveResult::Refused, std::nullopt};
     }
     const std::u16string path = ProjectFilePath(projectFolder, name);
-    WriteProjectFile(path, settings);
-    WriteCompanion(path, settings.Changes, whatsNewEncoding);
+    WriteProjectFiles(path, settings, whatsNewEncoding);
     return {SaveResult::Saved, std::nullopt};
 }
 

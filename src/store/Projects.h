@@ -64,9 +64,10 @@ struct SaveOutcome {
 };
 
 // Saves the settings as project `settings.Name` (untrimmed): the project
-// file, then the companion. A name that would lie outside the folder is
-// refused with a warning; a folder that cannot be created with the plain
-// message "Cannot create folder: <folder>". A failed write raises.
+// file and the companion together. A name that would lie outside the
+// folder is refused with a warning; a folder that cannot be created with
+// the plain message "Cannot create folder: <folder>". A failed write raises
+// and leaves both files as they were.
 SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSettings& settings,
                         TextEncoding whatsNewEncoding, Dialogs& dialogs);
 

@@ -272,7 +272,10 @@ TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
     const UsageCase cases[] = {
         {"pipe as --file", {"show", "--file", pipe}, 1, "is not a regular file"},
         {"folder as --file", {"show", "--file", Product.file("folder.ini")}, 1, "not a regular"},
-        {"pipe as -o", {"update-txt", "Sample Editor", "-o", pipe}, 1, "is not a regular file"},
+        {"pipe without a reader as -o",
+         {"update-txt", "Sample Editor", "-o", pipe},
+         1,
+         "No such device or address (a named pipe that nothing reads from)"},
         {"folder as -o", {"update-txt", "Sample Editor", "-o", Product.path()}, 1, "is a folder"},
     };
     for (const UsageCase& c : cases) {
