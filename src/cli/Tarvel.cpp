@@ -74,8 +74,10 @@ std::string commandHelp(const std::string& command) {
         return "usage: tarvel update-txt (PROJECT | --file FILE) -o FILE [--wrap=box|none] "
                "[--codepage N] [--dry-run] [--diff]\n\nWhat Create \"Update.txt\" does, byte for "
                "byte. A What's New paragraph is broken into lines where the window's box breaks "
-               "it at its designed size (--wrap=box, the default); --wrap=none writes one line "
-               "a paragraph. An existing FILE is replaced without asking.\n";
+               "it at its designed size, in the window's font (--wrap=box, the default; it "
+               "needs the Tahoma of the package fonts-wine); --wrap=none writes one line a "
+               "paragraph. An existing FILE is replaced whole, without asking; -o - writes to "
+               "standard output, and a terminal, pipe or /dev/stdout is written in place.\n";
     if (command == "check")
         return "usage: tarvel check (PROJECT | --file FILE) [--tool-folder DIR] [--codepage N] "
                "[--json] [--strict]\n\nThe pre-publish checks, one finding a line: level, "

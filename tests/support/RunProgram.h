@@ -3,6 +3,7 @@
 // end in time, so that a hang fails the test instead of stopping it.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,17 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       int timeoutSeconds = 20);
+
+// The same with standard output appended to a file, as `>> file` does;
+// `Out` stays empty.
+ProgramRun RunProgramAppendingTo(const std::string& file, const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 int timeoutSeconds = 20);
+
+// Starts the program with its output thrown away and kills it (SIGKILL)
+// after `delay`; true when the kill ended it, false when it had ended by
+// itself.
+bool KillAfter(const std::string& program, const std::vector<std::string>& arguments,
+               std::chrono::microseconds delay);
 
 } // namespace tarvel::test
