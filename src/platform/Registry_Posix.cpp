@@ -104,14 +104,13 @@ class StoreLock {
 
     bool held() const { return Fd >= 0; }
 
-    // Tells the user why the store cannot be used this time.
-    void tellWhy(const std::u16string& file) const {
+    // Tells the user why the store cannot be used this time; `consequence`
+    // follows "is locked by another program" and says what was given up.
+    void tellWhy(const std::u16string& file, std::u16string_view consequence) const {
         if (TimedOut) {
             tell(StoreProblem::Locked, file,
-                 u"The settings file \"" + file +
-                     u"\" is locked by another program. The tool "
-                     u"goes on without reading or saving its own settings there (the last product "
-                     u"and the window's place) while the lock is held.");
+                 u"The settings file \"" + file + u"\" is locked by another program" +
+                     std::u16string(consequence));
             return;
         }
         tell(StoreProblem::LockUnusable, file,
@@ -209,7 +208,10 @@ std::optional<RegistryDocument> loadStore(const std::u16string& file, const std:
     if (!locked) {
         StoreLock lock(folder);
         if (!lock.held()) {
-            lock.tellWhy(file);
+            lock.tellWhy(file, u", and it could not be read (" +
+                                   (parsed ? parsed->Error : bytes.error().Message) +
+                                   u"), so it was left as it is. The tool goes on without its "
+                                   u"own settings.");
             return std::nullopt;
         }
         return loadStore(file, folder, true);
@@ -299,7 +301,8 @@ std::optional<RegistryTransaction> RegistryTransaction::Begin() {
     auto state = std::make_unique<State>(folder);
     state->File = RegistryFilePath();
     if (!state->Lock.held()) {
-        state->Lock.tellWhy(state->File);
+        state->Lock.tellWhy(state->File, u", so the tool's own settings (the last product and the "
+                                         u"window's place) could not be saved there.");
         return std::nullopt;
     }
     std::optional<RegistryDocument> document = loadStore(state->File, folder, true);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <filesystem>
@@ -213,6 +214,27 @@ TEST_F(RegistryStore, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
     holder.Release();
     EXPECT_TRUE(read->SetValue(u"y", kRegDword, dword(6)));
     EXPECT_TRUE(RegistryKey::Open(u"Software\\T")->QueryValue(u"y"));
+}
+
+// A damaged file is moved aside under the lock; with the lock held
+// elsewhere it is left as it is, and the start goes on without it.
+TEST_F(RegistryStore, ADamagedFileWhoseLockIsHeldElsewhereIsLeftAsItIs) {
+    const std::string garbage = "not a registry file\r\n";
+    Home.write("config/Oblenda/registry.reg", garbage);
+    test::LockHolder holder(Folder + "/registry.reg.lock");
+    ASSERT_TRUE(holder.held());
+    EXPECT_FALSE(RegistryKey::Open(u"Software"));
+    std::optional<std::u16string> notice = TakeRegistryNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(U16("\"" + File + "\" is locked by another program, and it could not "
+                               "be read (")),
+              std::u16string::npos)
+        << Utf16ToUtf8(*notice);
+    EXPECT_NE(notice->find(u"so it was left as it is"), std::u16string::npos);
+    EXPECT_EQ(ReadBytes(File), garbage);
+    std::vector<std::string> names = entriesOf(Folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
 }
 
 // A store kept elsewhere and linked into place is written through the link.
