@@ -644,8 +644,10 @@ Result<void> ReplaceFiles(std::span<const FileReplacement> files, size_t* failed
 }
 
 Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
-    const FileReplacement change{std::u16string(path), std::string(bytes)};
-    return ReplaceFiles(std::span(&change, 1));
+    Result<PlannedChange> planned = planWrite(path);
+    if (!planned)
+        return planned.error();
+    return writeAtomically(planned->Target, bytes, planned->Mode);
 }
 
 Result<void> MayReplaceFile(std::u16string_view path) {
