@@ -2,7 +2,6 @@
 // that always answers one path.
 #pragma once
 
-#include "generators/UpdateTxt.h"
 #include "platform/Dialogs.h"
 
 #include <optional>

@@ -18,7 +18,8 @@ std::string ConsoleText(std::u16string_view text) {
             out += text[i];
         }
     }
-    return Utf16ToUtf8(out);
+    // A path in the message keeps its name's bytes.
+    return FileNameToBytes(out);
 }
 
 MessageAnswer ConsoleDialogs::ShowMessage(const MessageRequest& request) {

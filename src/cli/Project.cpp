@@ -20,7 +20,8 @@
 namespace tarvel::cli {
 
 std::string Utf8(std::u16string_view text) {
-    return Utf16ToUtf8(text);
+    // A name's bytes that are not UTF-8 go out as they came in.
+    return FileNameToBytes(text);
 }
 
 CodePageChoice ChooseCodePage(const Arguments& args) {
@@ -51,14 +52,14 @@ CodePageChoice ChooseCodePage(const Arguments& args) {
 
 std::u16string ProjectFolderOf(const Arguments& args) {
     if (args.Folder)
-        return U16(*args.Folder);
+        return FileNameFromBytes(*args.Folder);
     return JoinPath(JoinPath(RoamingAppDataFolder(), u"Tarvel Updater"), u"App");
 }
 
 std::u16string ToolFolderOf(const Arguments& args) {
     if (!args.ToolFolder)
         return AppFolder();
-    std::u16string folder = U16(*args.ToolFolder);
+    std::u16string folder = FileNameFromBytes(*args.ToolFolder);
     const Result<EntryKind> kind = KindOfEntry(folder);
     const std::string named = "tool folder \"" + *args.ToolFolder + "\"";
     if (!kind)
@@ -116,7 +117,7 @@ std::string projectFileProblem(const std::u16string& path, const Exception& e) {
 ProjectPlace ProjectPlaceOf(const Arguments& args) {
     ProjectPlace place;
     if (args.File) {
-        place.File = U16(*args.File);
+        place.File = FileNameFromBytes(*args.File);
         // A bare file name lies in the current folder.
         const std::u16string folder = ExtractFileDir(place.File);
         place.Folder = folder.empty() ? std::u16string(u".") : folder;
@@ -128,7 +129,7 @@ ProjectPlace ProjectPlaceOf(const Arguments& args) {
     }
     if (args.Operands.empty())
         throw UsageError("no project named: give its name or --file");
-    const std::u16string name = U16(args.Operands.front());
+    const std::u16string name = FileNameFromBytes(args.Operands.front());
     if (std::u16string problem = ProductNameProblem(name); !problem.empty())
         throw UsageError(Utf8(problem));
     if (name.empty())

@@ -91,6 +91,8 @@ std::u16string VersionBoxText(const TProductSettings& settings);
 // reason.
 void RequireRegularOrMissing(const std::u16string& path, const std::string& what);
 
+// Text for the console in UTF-8; the bytes of a name that are not UTF-8
+// (see FileNameFromBytes) as they are.
 std::string Utf8(std::u16string_view text);
 
 } // namespace tarvel::cli

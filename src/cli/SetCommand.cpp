@@ -121,9 +121,9 @@ std::u16string changesFrom(const std::string& file) {
     if (file == "-") {
         bytes = standardInput();
     } else {
-        RequireRegularOrMissing(U16(file), "What's New file");
+        RequireRegularOrMissing(FileNameFromBytes(file), "What's New file");
         try {
-            bytes = ReadTextFileBytes(U16(file));
+            bytes = ReadTextFileBytes(FileNameFromBytes(file));
         } catch (const Exception& e) {
             throw CommandError("--changes: " + Utf8(e.message()), kExitFailure);
         }

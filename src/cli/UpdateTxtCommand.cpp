@@ -12,37 +12,63 @@
 #include "generators/CodePageLosses.h"
 #include "generators/UpdateTxt.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/Unicode.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
-
-#include <stdlib.h>
 
 namespace tarvel::cli {
 
 namespace {
 
-// A folder of its own, removed with what it holds.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvel-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw CommandError("cannot make a temporary folder", kExitFailure);
-        Path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-    std::string Path;
+constexpr std::string_view kStandardOutput = "-";
+
+// Where -o leads, checked before anything is read or built.
+struct Output {
+    std::u16string Path;       // absolute; "-" for standard output
+    bool Stdout = false;       // "-"
+    bool Stream = false;       // a terminal, pipe, device or open descriptor: written in place
+    bool SharesStdout = false; // our own messages would land in the file
 };
 
-UpdateTxtOutcome createAt(const UpdateTxtRequest& request, const std::u16string& file,
-                          ConsoleDialogs& dialogs) {
-    dialogs.SaveAnswer = file;
-    return CreateUpdateTxt(request, dialogs);
+Output outputOf(const std::string& given) {
+    Output output;
+    if (given == kStandardOutput) {
+        output.Path = FileNameFromBytes(given);
+        output.Stdout = output.Stream = output.SharesStdout = true;
+        return output;
+    }
+    output.Path = FileNameFromBytes(
+        std::filesystem::absolute(std::filesystem::path(given)).lexically_normal().string());
+    if (DirectoryExists(output.Path))
+        throw CommandError("-o \"" + given + "\" is a folder", kExitFailure);
+    output.Stream = IsStreamOutput(output.Path);
+    if (!output.Stream)
+        RequireRegularOrMissing(output.Path, "-o");
+    output.SharesStdout = IsStandardOutput(output.Path);
+    return output;
+}
+
+// The system's reason, with what it means here where that is not plain.
+std::u16string reasonOf(const Output& output, const SystemError& error) {
+    if (error.Errno == ENOENT && !output.Stream)
+        return error.Message + u" (the folder \"" + ExtractFileDir(output.Path) +
+               u"\" does not exist)";
+    if (error.Errno == ENXIO && output.Stream)
+        return error.Message + u" (a named pipe that nothing reads from)";
+    return error.Message;
+}
+
+Result<void> write(const Output& output, std::string_view bytes, std::ostream& out) {
+    if (output.Stdout) {
+        out.flush();
+        return WriteStandardOutput(bytes);
+    }
+    // A stream is written where it stands; a file is replaced whole, so
+    // that the old one or the new one is there whatever happens.
+    return output.Stream ? WriteStream(output.Path, bytes) : WriteWholeFile(output.Path, bytes);
 }
 
 std::string inQuotes(std::u16string_view text) {
@@ -83,11 +109,9 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     RequireOneProject(args);
     if (!args.Output)
         throw UsageError("update-txt needs -o FILE");
-    const std::u16string output = U16(
-        std::filesystem::absolute(std::filesystem::path(*args.Output)).lexically_normal().string());
-    if (DirectoryExists(output))
-        throw CommandError("-o \"" + *args.Output + "\" is a folder", kExitFailure);
-    RequireRegularOrMissing(output, "-o");
+    if (args.Diff && *args.Output == kStandardOutput)
+        throw UsageError("--diff compares with the file -o names; standard output holds none");
+    const Output output = outputOf(*args.Output);
 
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     const TProductSettings& s = project.Settings;
@@ -96,7 +120,7 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
         refuseCodePageLosses(s, page);
     // Where the bytes go to standard output, this goes beside them.
     if (!args.Quiet)
-        (args.DryRun || args.Diff ? err : out)
+        (args.DryRun || args.Diff || output.SharesStdout ? err : out)
             << "code page " << page.Page << " (" << page.Source << ")\n";
     UpdateTxtRequest request;
     request.UpdateUrl = s.UpdateURL;
@@ -110,23 +134,30 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     ConsoleDialogs dialogs(out, err);
     // Each warning of the generator ends its run.
     dialogs.WarningsFail = true;
+    if (std::optional<UpdateTxtProblem> problem = CheckUpdateTxt(request)) {
+        ShowWarning(dialogs, request.WindowCaption, problem->Text);
+        return kExitFailure;
+    }
+    // The file is built whole in memory, so the preview is what a real run
+    // writes, and a real run writes it in one step.
+    const std::string bytes = UpdateTxtBytes(request);
     if (args.DryRun || args.Diff) {
-        // The generator itself writes a scratch copy, so the preview is
-        // what the real run writes.
-        ScratchFolder scratch;
-        dialogs.Quiet = true;
-        const std::u16string copy = U16(scratch.Path + "/update.txt");
-        if (!createAt(request, copy, dialogs).Saved)
-            return kExitFailure;
-        std::optional<std::string> written;
-        if (Result<std::string> bytes = ReadWholeFile(copy))
-            written = std::move(*bytes);
-        Preview(args, out, {{output, std::move(written)}});
-        dialogs.Quiet = false;
+        Preview(args, out, {{output.Path, bytes}});
         if (args.DryRun)
             return kExitOk;
     }
-    return createAt(request, output, dialogs).Saved ? kExitOk : kExitFailure;
+    if (Result<void> written = write(output, bytes, out); !written) {
+        ShowError(dialogs, request.WindowCaption,
+                  UnableToSaveText(output.Path) + u"\r\n" + reasonOf(output, written.error()));
+        return kExitFailure;
+    }
+    // Nothing more goes where the file went.
+    if (output.SharesStdout)
+        return kExitOk;
+    ShowInformation(dialogs, request.WindowCaption,
+                    UpdateTxtSavedText(output.Path, request.UpdateUrl));
+    ReportWritten(args, out, {{output.Path, bytes}});
+    return kExitOk;
 }
 
 } // namespace tarvel::cli

@@ -16,6 +16,9 @@ inline constexpr int kWhatsNewLineWidth = 280;
 // The box's displayed lines for `text`: a paragraph per line break, each
 // broken at word boundaries (or anywhere, for a word wider than the box),
 // no empty last line. Starts Qt's text layout on the offscreen platform.
+// Laid out with the window's own font only, so that every machine breaks
+// the lines alike; without it, a CommandError names the font and the
+// package to install, and suggests --wrap=none.
 std::vector<std::u16string> BoxLines(std::u16string_view text);
 
 // A line per paragraph, unbroken, no empty last line.

@@ -18,7 +18,7 @@ std::u16string fullPath(std::u16string_view path) {
     char buffer[4096];
     if (!::getcwd(buffer, sizeof buffer))
         return std::u16string(path);
-    return U16(buffer) + u"/" + std::u16string(path);
+    return FileNameFromBytes(buffer) + u"/" + std::u16string(path);
 }
 
 std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
@@ -61,8 +61,11 @@ std::string ReadTextFileBytes(std::u16string_view path) {
 
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
     if (Result<void> written = WriteWholeFile(path, bytes); !written)
-        throw Exception(u"Cannot create file \"" + fullPath(path) + u"\". " +
-                        written.error().Message);
+        throw Exception(CannotCreateFileMessage(path, written.error().Message));
+}
+
+std::u16string CannotCreateFileMessage(std::u16string_view path, std::u16string_view reason) {
+    return u"Cannot create file \"" + fullPath(path) + u"\". " + std::u16string(reason);
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
@@ -71,13 +74,20 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 void TextLines::LoadFromFile(std::u16string_view path) {
-    std::string bytes = ReadTextFileBytes(path);
+    LoadFromBytes(ReadTextFileBytes(path));
+}
+
+void TextLines::LoadFromBytes(std::string_view bytes) {
     DetectedEncoding found = DetectEncoding(bytes);
     Encoding = found.Encoding;
-    Lines = SplitLines(decodeOrThrow(std::string_view(bytes).substr(found.MarkLength), Encoding));
+    Lines = SplitLines(decodeOrThrow(bytes.substr(found.MarkLength), Encoding));
 }
 
 void TextLines::SaveToFile(std::u16string_view path) const {
+    WriteTextFileBytes(path, SaveToBytes());
+}
+
+std::string TextLines::SaveToBytes() const {
     std::u16string text;
     for (const std::u16string& line : Lines) {
         text += line;
@@ -85,7 +95,7 @@ void TextLines::SaveToFile(std::u16string_view path) const {
     }
     std::string bytes(EncodingPreamble(Encoding));
     bytes += EncodeText(text, Encoding);
-    WriteTextFileBytes(path, bytes);
+    return bytes;
 }
 
 char16_t MemoStandIn(char16_t unit) {

@@ -25,6 +25,9 @@ std::string ReadTextFileBytes(std::u16string_view path);
 // and leaves an existing file untouched.
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes);
 
+// "Cannot create file "<full path>". <reason>"
+std::u16string CannotCreateFileMessage(std::u16string_view path, std::u16string_view reason);
+
 // Lines end at CR LF, lone CR or lone LF; a break at the very end adds no
 // empty line; an empty text has no lines.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
@@ -38,8 +41,12 @@ struct TextLines {
     // On a UTF-8 decoding failure the lines stay as they were, but the
     // encoding has already become UTF-8.
     void LoadFromFile(std::u16string_view path);
+    // The same from a file's bytes.
+    void LoadFromBytes(std::string_view bytes);
     // Every line, the last included, followed by CR LF, after the mark.
     void SaveToFile(std::u16string_view path) const;
+    // The bytes SaveToFile writes.
+    std::string SaveToBytes() const;
 };
 
 // The What's New box holds paragraphs. A paragraph separator (U+2029), or

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tarvel {
 
@@ -12,5 +13,13 @@ std::u16string AppFolder();
 // The user's roaming application-data folder: $XDG_CONFIG_HOME, else
 // $HOME/.config, else empty.
 std::u16string RoamingAppDataFolder();
+
+// The font file of the window's Tahoma, which the window and the command
+// line's layout of What's New both use: Debian's fonts-wine puts it in
+// /usr/share/wine/fonts. Whether it is there is the caller's to find out.
+std::u16string WindowFontFile();
+
+// The package that brings WindowFontFile.
+inline constexpr std::u16string_view kWindowFontPackage = u"fonts-wine";
 
 } // namespace tarvel

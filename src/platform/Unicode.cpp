@@ -96,7 +96,15 @@ std::u16string U16(std::string_view utf8) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+namespace {
+
+// The lone surrogates that stand for the bytes of a name that are not UTF-8.
+constexpr char16_t kEscapedByteFirst = 0xDC80;
+constexpr char16_t kEscapedByteLast = 0xDCFF;
+
+// UTF-8 of `text`; `escapedBytes` turns the lone surrogates of a file name
+// back into their bytes, else every lone surrogate is U+FFFD.
+std::string toUtf8(std::u16string_view text, bool escapedBytes) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -109,6 +117,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
             text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
+        } else if (escapedBytes && cp >= kEscapedByteFirst && cp <= kEscapedByteLast) {
+            out.push_back(static_cast<char>(cp - 0xDC00));
+            continue;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacement;
         }
@@ -125,6 +136,32 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    return toUtf8(text, false);
+}
+
+std::u16string FileNameFromBytes(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t cp;
+        if (decodeOne(bytes, i, cp)) {
+            appendUtf16(out, cp);
+        } else {
+            out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string FileNameToBytes(std::u16string_view name) {
+    return toUtf8(name, true);
 }
 
 namespace {

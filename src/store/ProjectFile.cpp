@@ -9,6 +9,7 @@
 #include "store/SettingKeys.h"
 
 #include <functional>
+#include <vector>
 
 namespace tarvel {
 
@@ -179,12 +180,23 @@ ProjectFilesWrite WriteProjectFiles(std::u16string_view projectFile,
                                     const TProductSettings& settings, TextEncoding remembered) {
     ProjectFilesWrite written;
     written.CompanionEncoding = CompanionEncoding(settings.Changes, remembered);
-    WriteProjectFile(projectFile, settings);
-    WriteCompanion(projectFile, settings.Changes, written.CompanionEncoding);
-    const std::optional<std::string> companion =
-        CompanionBytes(settings.Changes, written.CompanionEncoding);
-    written.State = {std::u16string(projectFile), fingerprint(ProjectFileBytes(settings)),
-                     companion ? fingerprint(*companion) : std::string()};
+    const std::u16string companion = CompanionPath(projectFile);
+    std::vector<FileReplacement> files{{std::u16string(projectFile), ProjectFileBytes(settings)}};
+    std::optional<std::string> text = CompanionBytes(settings.Changes, written.CompanionEncoding);
+    // An empty text deletes the companion, so that an old text does not
+    // come back at the next load; anything but a file there is left alone.
+    if (text || FileExists(companion))
+        files.push_back({companion, text});
+    size_t failed = 0;
+    if (Result<void> saved = ReplaceFiles(files, &failed); !saved) {
+        const FileReplacement& file = files[failed];
+        if (!file.Bytes)
+            throw Exception(u"Cannot delete file \"" + file.Path + u"\"");
+        throw Exception(CannotCreateFileMessage(file.Path, saved.error().Message));
+    }
+    // What the files hold now is what was just written.
+    written.State = {std::u16string(projectFile), fingerprint(*files.front().Bytes),
+                     text ? fingerprint(*text) : std::string()};
     return written;
 }
 

@@ -80,8 +80,10 @@ struct ProjectFilesWrite {
     ProjectFilesState State;                             // of the files as written
 };
 
-// Writes the project file, then the companion in CompanionEncoding (or
-// deletes it for an empty text). Raises when either fails.
+// Saves a project: the project file and its companion (written in
+// CompanionEncoding, or deleted for an empty text) replaced together, so
+// that a failure leaves both as they were. Raises "Cannot create file ..."
+// or "Cannot delete file ...".
 ProjectFilesWrite WriteProjectFiles(std::u16string_view projectFile,
                                     const TProductSettings& settings, TextEncoding remembered);
 

@@ -91,13 +91,14 @@ struct SaveOutcome {
 };
 
 // Saves the settings as project `settings.Name` (untrimmed): the project
-// file, then the companion, under the folder's lock. A name that would lie
-// outside the folder, or a single-line value holding a line break, is
-// refused with a warning; a folder that cannot be created with the plain
-// message "Cannot create folder: <folder>". When `known` is what the files
-// of that same project held when they were last loaded or saved, and they
-// hold something else now, the user is asked before they are overwritten; a
-// No refuses the save. A failed write, or a lock that cannot be had, raises.
+// file and the companion together, under the folder's lock, so that a
+// failed write leaves both as they were. A name that would lie outside the
+// folder, or a single-line value holding a line break, is refused with a
+// warning; a folder that cannot be created with the plain message "Cannot
+// create folder: <folder>". When `known` is what the files of that same
+// project held when they were last loaded or saved, and they hold something
+// else now, the user is asked before they are overwritten; a No refuses the
+// save. A failed write, or a lock that cannot be had, raises.
 SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSettings& settings,
                         TextEncoding whatsNewEncoding, Dialogs& dialogs,
                         const ProjectFilesState* known = nullptr);

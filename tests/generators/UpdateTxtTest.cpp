@@ -6,18 +6,17 @@
 #include "generators/AnsiPage.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -48,28 +47,7 @@ class FakeWindow {
     }
 };
 
-// While it lives, a write that would make a file larger than `bytes` fails
-// (EFBIG) instead of raising SIGXFSZ: a full disk, in effect.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &Old);
-        rlimit limited = Old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 class CreateUpdateTxtTest : public testing::Test {
   protected:
@@ -152,6 +130,7 @@ TEST_F(CreateUpdateTxtTest, WritesTheWorkedExampleByteForByte) {
         const std::string path = Dir.file("update.txt");
         RunSavingTo(path);
         EXPECT_EQ(test::ReadBytes(path), c.Expected);
+        EXPECT_EQ(UpdateTxtBytes(Request), c.Expected) << "the bytes the command line writes";
 
         ASSERT_FALSE(Dialogs.Requests.empty());
         const auto* save = std::get_if<SaveFileRequest>(&Dialogs.Requests[0]);
@@ -291,22 +270,19 @@ TEST_F(CreateUpdateTxtTest, FailedWriteAfterDeletionKeepsTheOldFile) {
     EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
 }
 
-TEST_F(CreateUpdateTxtTest, FailedLegacyRewriteRaisesAndKeepsTheIniPart) {
-    const std::string path = Dir.file("update.txt");
+// The INI part and the legacy lines are one write: a disk that has room for
+// the first but not the whole file leaves the old file whole, never one
+// without its legacy lines (which old updaters would misread).
+TEST_F(CreateUpdateTxtTest, FullDiskLeavesTheOldFileWholeNotTheIniPartAlone) {
+    const std::string old = "1.0\r\nD\r\n\r\n\r\n[Update]\r\nVersion=1.0\r\nURL=D\r\n\r\n";
+    const std::string path = Dir.write("update.txt", old);
     Request.SupportOldVer = true;
-    Dialogs.SaveAnswers.push_back(U16(path));
     {
         FileSizeLimit limit(kWorkedIni.size() + 8); // room for the INI part only
-        try {
-            Window.Record(CreateUpdateTxt(Request, Dialogs));
-            ADD_FAILURE() << "no error raised";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(Utf16ToUtf8(e.message()).starts_with("Cannot create file \"" + path))
-                << e.what();
-        }
+        RunSavingTo(path);
     }
-    EXPECT_TRUE(Dialogs.Messages().empty());
-    EXPECT_EQ(test::ReadBytes(path), kWorkedIni);
+    ExpectOnlyMessage(u"Unable to save the file:\r\n" + U16(path), MessageIcon::Warning);
+    EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
 }
 

@@ -4,6 +4,7 @@
 #include "generators/UpdaterIniMessages.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -404,9 +406,10 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
         {"cannot be opened", [&] { fs::permissions(language, fs::perms::none); },
          "Cannot open file \"" + language + "\". "},
     };
+    const std::string old = "[General]\r\nAppName=Old\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Dir.write("Apps/Sample Editor/Updater.ini", "[General]\r\nAppName=Old\r\n");
+        Dir.write("Apps/Sample Editor/Updater.ini", old);
         c.Spoil();
         ScriptedDialogs dialogs;
         try {
@@ -416,7 +419,7 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
             EXPECT_EQ(Utf16ToUtf8(e.message()).rfind(c.MessageStart, 0), 0u) << e.what();
         }
         EXPECT_TRUE(dialogs.Messages().empty());
-        EXPECT_FALSE(PathExists(Out("Updater.ini")));
+        EXPECT_EQ(ReadBytes(Out("Updater.ini")), old) << "the old file is never deleted first";
         EXPECT_FALSE(PathExists(Out("Updater.exe")));
     }
 }
@@ -466,6 +469,60 @@ TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {
     EXPECT_EQ(Ini(), "[General]\r\nAppName=Old\r\n");
     EXPECT_FALSE(PathExists(Out("Updater.exe")));
     EXPECT_FALSE(PathExists(Out("Downloader.exe")));
+}
+
+// The old file is replaced in one step, never deleted first: a full disk
+// leaves it whole and the window's message stays as it is.
+TEST_F(UpdaterIniRun, FullDiskLeavesTheOldFileWhole) {
+    const std::string old = "[General]\r\nAppName=Old\r\n";
+    Dir.write("Apps/Sample Editor/Updater.ini", old);
+    {
+        test::FileSizeLimit limit(old.size() + 16); // far less than the new file
+        Run();
+    }
+    EXPECT_EQ(Messages(),
+              std::vector<Shown>{Error(CannotCreateUpdaterIniMessage(U16(Out("Updater.ini"))))});
+    EXPECT_EQ(Ini(), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Product))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SampleEditor.exe", "Updater.ini"}))
+        << "no temporary file stays";
+    EXPECT_FALSE(PathExists(Out("Updater.exe")));
+}
+
+// The command line's reports name the paths and give the system's reason:
+// a full disk is not "Access denied".
+TEST_F(UpdaterIniRun, ExplainedFailuresNameThePathsAndTheReason) {
+    Request.ExplainFailures = true;
+    {
+        test::FileSizeLimit limit(16);
+        Run();
+    }
+    EXPECT_EQ(Messages(),
+              std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Out("Updater.ini") + "\r\n" +
+                                           std::strerror(EFBIG)))});
+    EXPECT_FALSE(PathExists(Out("Updater.ini")));
+
+    Dialogs.Requests.clear();
+    Dir.write("Apps/Sample Editor/Updater.exe", "locked");
+    fs::permissions(Out("Updater.exe"), fs::perms::owner_read);
+    Run();
+    EXPECT_EQ(Messages(),
+              std::vector<Shown>{Error(U16("Error copying file \"Updater.exe\" from \"" + Tool +
+                                           "/Updater.exe\" to \"" + Out("Updater.exe") +
+                                           "\": " + std::strerror(EACCES)))});
+
+    Dialogs.Requests.clear();
+    fs::permissions(Out("Updater.exe"), fs::perms::owner_all);
+    fs::remove(Tool + "/Downloader.exe");
+    Run();
+    EXPECT_EQ(Messages(),
+              (std::vector<Shown>{Error(U16("Error copying file \"Downloader.exe\" from \"" + Tool +
+                                            "/Downloader.exe\" to \"" + Out("Downloader.exe") +
+                                            "\": " + std::strerror(ENOENT))),
+                                  Info(Success())}));
 }
 
 TEST_F(UpdaterIniRun, MissingFolderOfAnotherMethodCannotBeWritten) {

@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Paths.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
@@ -240,6 +242,160 @@ TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
     ::close(live);
     ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
     EXPECT_EQ(entries(), (Names{".tarvel-write.longer7", "a.ini", "b.ini", "keep.tmp"}));
+}
+
+// ---------------------------------------------------------------- several files
+
+TEST_F(FileSystemTest, ReplaceFilesWritesAndDeletesTogether) {
+    Dir.write("p.ini", "old project");
+    Dir.write("p.txt", "old text");
+    Dir.write("q.txt", "goes");
+    const FileReplacement changes[] = {
+        {Dir.file16("p.ini"), "new project"},
+        {Dir.file16("p.txt"), "new text"},
+        {Dir.file16("q.txt"), std::nullopt},
+        {Dir.file16("never.txt"), std::nullopt},
+    };
+    ASSERT_TRUE(ReplaceFiles(changes));
+    EXPECT_EQ(ReadBytes(Dir.file("p.ini")), "new project");
+    EXPECT_EQ(ReadBytes(Dir.file("p.txt")), "new text");
+    EXPECT_EQ(entries(), (Names{"p.ini", "p.txt"}));
+}
+
+// One file that cannot be written stops all of them before any is
+// touched, whatever the reason and wherever it stands in the list.
+TEST_F(FileSystemTest, ReplaceFilesChangesNothingWhenOneFails) {
+    struct Case {
+        const char* Name;
+        void (*Prepare)(const TempDir& dir);
+        int Errno;
+    };
+    const Case cases[] = {
+        {"read-only companion",
+         [](const TempDir& dir) { ::chmod(dir.file("p.txt").c_str(), 0444); }, EACCES},
+        {"folder as companion",
+         [](const TempDir& dir) {
+             fs::remove(dir.file("p.txt"));
+             fs::create_directory(dir.file("p.txt"));
+         },
+         EISDIR},
+        {"full disk", [](const TempDir&) {}, EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        dir.write("p.ini", "old project");
+        dir.write("p.txt", "old text");
+        c.Prepare(dir);
+        const std::string text = std::string(4096, 't');
+        const FileReplacement changes[] = {
+            {dir.file16("p.ini"), "new project"},
+            {dir.file16("p.txt"), text},
+        };
+        size_t failed = 99;
+        Result<void> replaced;
+        {
+            // Room for the project, not for the text.
+            test::FileSizeLimit limit(c.Errno == EFBIG ? 1024 : RLIM_INFINITY);
+            replaced = ReplaceFiles(changes, &failed);
+        }
+        ASSERT_FALSE(replaced);
+        EXPECT_EQ(replaced.error().Errno, c.Errno);
+        EXPECT_EQ(failed, 1u);
+        EXPECT_EQ(ReadBytes(dir.file("p.ini")), "old project");
+        if (c.Errno != EISDIR) {
+            EXPECT_EQ(ReadBytes(dir.file("p.txt")), "old text");
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (Names{"p.ini", "p.txt"})) << "no temporary file stays";
+        ::chmod(dir.file("p.txt").c_str(), 0644);
+    }
+}
+
+// ---------------------------------------------------------------- names and outputs
+
+// A name that is not UTF-8 (a Latin-1 "é") names that very file in every
+// operation, and the folder's listing gives it back so.
+TEST_F(FileSystemTest, NamesThatAreNotUtf8AreKeptByteForByte) {
+    const std::string raw = "caf\xE9.ini";
+    const std::u16string name = FileNameFromBytes(raw);
+    const std::u16string path = JoinPath(Dir.path16(), name);
+    ASSERT_TRUE(WriteWholeFile(path, "one"));
+    EXPECT_EQ(entries(), Names{raw});
+    EXPECT_EQ(ReadWholeFile(path), "one");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(JoinPath(Dir.path16(), FileNameFromBytes("CAF\xE9.INI"))))
+        << "found without regard to case";
+    const std::vector<std::u16string> found = FindFiles(Dir.path16(), u"*.ini");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], name);
+    EXPECT_EQ(FileNameToBytes(found[0]), raw);
+    ASSERT_TRUE(CopyFile(path, JoinPath(Dir.path16(), FileNameFromBytes("\xFF.bak")), false));
+    EXPECT_EQ(ReadBytes(Dir.file("\xFF.bak")), "one");
+    ASSERT_TRUE(DeleteFile(path));
+    EXPECT_EQ(entries(), Names{"\xFF.bak"});
+}
+
+// /dev/stdout and /proc/self/fd/N name an open file, not a path: a whole
+// write must not resolve them and rename over the file they lead to (what
+// a shell appends to), nor over anything else.
+TEST_F(FileSystemTest, WholeWritesNeverGoThroughAnOpenFilesLink) {
+    const std::string log = Dir.write("ci.log", "earlier lines\n");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const std::string& path :
+         {"/proc/self/fd/" + std::to_string(fd), "/dev/fd/" + std::to_string(fd)}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errnoOf(WriteWholeFile(U16(path), "replaced")), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(Dir.file16("ci.log"), U16(path), false)), ENXIO);
+        EXPECT_EQ(ReadBytes(log), "earlier lines\n");
+        EXPECT_TRUE(IsStreamOutput(U16(path)));
+    }
+    ::close(fd);
+    EXPECT_EQ(entries(), Names{"ci.log"});
+}
+
+TEST_F(FileSystemTest, StreamsAreWrittenInPlace) {
+    // Our own descriptor: written at its offset in its append mode.
+    const std::string log = Dir.write("ci.log", "earlier lines\n");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WriteStream(U16("/proc/self/fd/" + std::to_string(fd)), "[Update]\r\n"));
+    ASSERT_TRUE(WriteStream(U16("/dev/fd/" + std::to_string(fd)), "more\r\n"));
+    ::close(fd);
+    EXPECT_EQ(ReadBytes(log), "earlier lines\n[Update]\r\nmore\r\n");
+
+    EXPECT_TRUE(IsStreamOutput(u"/dev/null"));
+    EXPECT_TRUE(WriteStream(u"/dev/null", "gone"));
+
+    // A named pipe: written when something reads it, refused at once when
+    // nothing does.
+    const std::string pipe = Dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(IsStreamOutput(U16(pipe)));
+    EXPECT_EQ(errnoOf(WriteStream(U16(pipe), "x")), ENXIO);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(WriteStream(U16(pipe), "through"));
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "through");
+    ::close(reader);
+
+    // A regular file and a folder are no streams: they are replaced whole,
+    // never written over in place.
+    Dir.write("plain.txt", "kept");
+    fs::create_directory(Dir.file("folder"));
+    for (const char* name : {"plain.txt", "folder", "missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsStreamOutput(Dir.file16(name)));
+        EXPECT_FALSE(WriteStream(Dir.file16(name), "x"));
+    }
+    EXPECT_EQ(ReadBytes(Dir.file("plain.txt")), "kept");
+    EXPECT_FALSE(PathExists(Dir.file("missing")));
 }
 
 // ---------------------------------------------------------------- letter case

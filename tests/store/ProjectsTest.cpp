@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -165,12 +166,21 @@ TEST_F(ProjectsTest, FailedWritesRaiseAndKeepTheOldFile) {
     EXPECT_THROW(save(named(u"Locked")), Exception);
     EXPECT_EQ(projectText("Locked.ini"), "[Info]\r\nName=Locked\r\n");
 
-    // Only the companion fails: the project file is already written.
+    // Only the companion fails: the project file is left as it was too,
+    // never saved at a new version with the old What's New text.
+    writeProject("Tool.ini", "[Info]\r\nName=Tool\r\nNewVersion=1.0\r\n");
     ASSERT_EQ(::mkdir(path("Tool.txt").c_str(), 0755), 0);
     TProductSettings s = named(u"Tool");
+    s.NewVersion = u"2.0";
     s.Changes = u"notes";
-    EXPECT_THROW(save(s), Exception);
-    EXPECT_TRUE(PathExists(path("Tool.ini")));
+    try {
+        save(s);
+        ADD_FAILURE() << "no error raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(Utf16ToUtf8(e.message()),
+                  "Cannot create file \"" + path("Tool.txt") + "\". " + std::strerror(EISDIR));
+    }
+    EXPECT_EQ(projectText("Tool.ini"), "[Info]\r\nName=Tool\r\nNewVersion=1.0\r\n");
 }
 
 TEST_F(ProjectsTest, NameKeyDecidesWhereTheNextSaveGoes) {
