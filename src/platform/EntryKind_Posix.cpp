@@ -13,7 +13,7 @@ Result<EntryKind> KindOfEntry(std::u16string_view path) {
     if (path.empty())
         return EntryKind::Missing;
     struct stat st;
-    if (::stat(Utf16ToUtf8(ResolvePathCase(path)).c_str(), &st) != 0) {
+    if (::stat(FileNameToBytes(ResolvePathCase(path)).c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return EntryKind::Missing;
         return SystemError::FromErrno(errno);

@@ -83,7 +83,7 @@ void FileLock::Release() {
 
 Result<FileLock> FileLock::Acquire(std::u16string_view path, Mode mode,
                                    std::chrono::milliseconds patience) {
-    const std::string native = Utf16ToUtf8(path);
+    const std::string native = FileNameToBytes(path);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     auto pause = std::chrono::milliseconds(2);
     for (;;) {

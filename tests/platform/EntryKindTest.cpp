@@ -36,5 +36,14 @@ TEST(EntryKind, KindsAndReasons) {
     EXPECT_EQ(tooLong.error().Errno, ENAMETOOLONG);
 }
 
+// A name that is not UTF-8 is looked at by its own bytes.
+TEST(EntryKind, NamesInOtherBytes) {
+    test::TempDir dir;
+    dir.write("caf\xE9.ini", "x");
+    ASSERT_EQ(::mkfifo(dir.file("pip\xE9").c_str(), 0644), 0);
+    EXPECT_EQ(KindOfEntry(FileNameFromBytes(dir.file("caf\xE9.ini"))), EntryKind::File);
+    EXPECT_EQ(KindOfEntry(FileNameFromBytes(dir.file("pip\xE9"))), EntryKind::Other);
+}
+
 } // namespace
 } // namespace tarvel

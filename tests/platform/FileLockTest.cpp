@@ -182,5 +182,18 @@ TEST_F(FileLockTest, WhatCannotBeALockFileIsRefusedWithItsReason) {
     EXPECT_EQ(missing.error().Errno, ENOENT);
 }
 
+// A folder whose name is not UTF-8 holds its own lock: the lock file goes
+// there, not to some other name that does not exist.
+TEST_F(FileLockTest, AFolderNamedInOtherBytesHoldsItsLock) {
+    const std::string folder = Dir.file("caf\xE9");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string file = folder + "/.tarvel.lock";
+    Result<FileLock> lock =
+        FileLock::Acquire(FileNameFromBytes(file), FileLock::Mode::Exclusive, 0ms);
+    ASSERT_TRUE(lock) << Utf16ToUtf8(lock.error().Message);
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_FALSE(OthersGet(file)) << "the lock keeps others out";
+}
+
 } // namespace
 } // namespace tarvel
