@@ -282,7 +282,10 @@ TEST_F(FullDisk, SetWithChangesSavesBothFilesOrNeither) {
 // `-o /dev/stdout >> ci.log` appends to the log, as any program writing to
 // its standard output does; it never replaces the log.
 TEST_F(PublishedFiles, StandardOutputIsWrittenInPlace) {
-    const std::string expected = Planned({"update-txt", "Sample Editor", "-o", "x"});
+    // Named in a folder of the test's own: the current folder may be one
+    // that the user the tests run as cannot enter.
+    const std::string expected =
+        Planned({"update-txt", "Sample Editor", "-o", Product.file("planned.txt")});
     ASSERT_FALSE(expected.empty());
     for (const char* output : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
         SCOPED_TRACE(output);
