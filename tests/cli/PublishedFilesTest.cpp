@@ -100,11 +100,15 @@ class PublishedFiles : public Tarvel {
             bytes[project] = Planned(arguments(project));
         ASSERT_NE(bytes["Old"], bytes["New"]);
 
-        // How long a whole run takes, so that the kills spread over it.
-        const auto started = std::chrono::steady_clock::now();
-        ASSERT_EQ(Run(arguments("Old")).Status, 0);
-        const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - started);
+        // How long a whole run takes, so that the kills spread over it: the
+        // longer of the two, else the larger file would rarely be reached.
+        std::chrono::microseconds whole{0};
+        for (const char* project : {"New", "Old"}) {
+            const auto started = std::chrono::steady_clock::now();
+            ASSERT_EQ(Run(arguments(project)).Status, 0);
+            whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - started));
+        }
         ASSERT_EQ(ReadBytes(file), bytes["Old"]);
 
         const unsigned seed = std::random_device{}();
