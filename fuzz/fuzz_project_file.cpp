@@ -3,11 +3,11 @@
 // same (GUID and Version only where a version source writes them).
 #include "FuzzFiles.h"
 
+#include "core/SettingDescriptions.h"
 #include "core/TextFiles.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
-#include "store/SettingKeys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TProductSettings back = ReadProjectFile(again);
     const bool versionSource =
         settings.Method >= kMethodRegistryGuid && settings.Method <= kMethodUpdaterIni;
-    for (const SettingKey& key : ProjectKeys()) {
-        if (!versionSource &&
-            (key.Field == SettingField::GUID || key.Field == SettingField::Version))
+    for (const SettingDescription& setting : kSettings) {
+        if (setting.Type == SettingType::Lines)
             continue;
-        check(sameField(settings, back, key.Field));
+        if (!versionSource &&
+            (setting.Field == SettingField::GUID || setting.Field == SettingField::Version))
+            continue;
+        check(sameField(settings, back, setting.Field));
     }
     check(back.URLParameters == settings.URLParameters);
     return 0;

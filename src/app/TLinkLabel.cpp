@@ -4,7 +4,7 @@
 
 namespace tarvel {
 
-TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) {
+TLinkLabel::TLinkLabel(QWidget* parent) : QtLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     QPalette blue = palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));

@@ -2,13 +2,13 @@
 // handler.
 #pragma once
 
-#include <QLabel>
+#include "app/QtLabel.h"
 
 #include <functional>
 
 namespace tarvel {
 
-class TLinkLabel : public QLabel {
+class TLinkLabel : public QtLabel {
   public:
     explicit TLinkLabel(QWidget* parent = nullptr);
 

@@ -2,6 +2,8 @@
 // that reports where a mouse button was pressed on it.
 #pragma once
 
+#include "form/StatusBar.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +18,7 @@ struct TStatusPanel {
     std::u16string Text;
 };
 
-class TStatusBar : public QWidget {
+class TStatusBar : public QWidget, public StatusBar {
   public:
     static constexpr int kHeight = 19;
 
@@ -24,6 +26,10 @@ class TStatusBar : public QWidget {
 
     void SetPanels(std::vector<TStatusPanel> panels);
     const std::vector<TStatusPanel>& Panels() const { return PanelList; }
+    int PanelCount() const override { return static_cast<int>(PanelList.size()); }
+    std::u16string PanelText(int index) const override {
+        return PanelList.at(static_cast<size_t>(index)).Text;
+    }
     // The panel's rectangle within the bar; the last one reaches the end.
     QRect PanelRect(size_t index) const;
 

@@ -3,11 +3,13 @@
 // metrics are close enough that the fixed-width labels are not clipped.
 #pragma once
 
+#include "form/FormLayout.h"
+
 #include <QFont>
 
 namespace tarvel {
 
-inline constexpr int kWindowFontPixels = 11;
+inline constexpr int kWindowFontPixels = kFormFont.PixelHeight;
 
 QFont WindowFont();
 

@@ -1,7 +1,7 @@
 // Program entry: the application, its title, the one window and the event
 // loop, which ends when the window is closed.
+#include "app/MainWindow.h"
 #include "app/QtDialogs.h"
-#include "app/Unit1.h"
 #include "core/Captions.h"
 #include "platform/CommandLine.h"
 
@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
         boxes.start(10);
     }
     tarvel::QtDialogs dialogs;
-    tarvel::TForm1Setup setup;
+    tarvel::WindowSetup setup;
     setup.Created = [&dialogs](QWidget& created) { dialogs.SetOwner(&created); };
-    tarvel::TForm1 window(dialogs, setup);
+    tarvel::MainWindow window(dialogs, setup);
     window.show();
     if (options.QuitAfterShow) {
         QTimer::singleShot(0, &window, [&] {

@@ -6,9 +6,9 @@
 #include "cli/Json.h"
 #include "cli/Project.h"
 #include "cli/Tarvel.h"
+#include "core/SettingDescriptions.h"
 #include "platform/Unicode.h"
 #include "store/Projects.h"
-#include "store/SettingKeys.h"
 
 #include <ostream>
 
@@ -16,7 +16,7 @@ namespace tarvel::cli {
 
 namespace {
 
-std::string textValue(const TProductSettings& settings, const SettingKey& key) {
+std::string textValue(const TProductSettings& settings, const SettingDescription& setting) {
     return std::visit(
         [&](auto member) -> std::string {
             using Value = std::remove_cvref_t<decltype(settings.*member)>;
@@ -27,10 +27,10 @@ std::string textValue(const TProductSettings& settings, const SettingKey& key) {
             else
                 return std::to_string(settings.*member);
         },
-        MemberOf(key.Field));
+        setting.Member);
 }
 
-std::string jsonValue(const TProductSettings& settings, const SettingKey& key) {
+std::string jsonValue(const TProductSettings& settings, const SettingDescription& setting) {
     return std::visit(
         [&](auto member) -> std::string {
             using Value = std::remove_cvref_t<decltype(settings.*member)>;
@@ -41,7 +41,7 @@ std::string jsonValue(const TProductSettings& settings, const SettingKey& key) {
             else
                 return std::to_string(settings.*member);
         },
-        MemberOf(key.Field));
+        setting.Member);
 }
 
 } // namespace
@@ -60,13 +60,15 @@ int RunShow(const Arguments& args, std::ostream& out, std::ostream&) {
     const TProductSettings& s = project.Settings;
     if (args.Json) {
         out << "{\n  \"File\": " << JsonString(project.Place.File);
-        for (const SettingKey& key : ProjectKeys())
-            out << ",\n  " << JsonString(key.Key) << ": " << jsonValue(s, key);
+        for (const SettingDescription& setting : kSettings)
+            if (setting.Type != SettingType::Lines)
+                out << ",\n  " << JsonString(setting.Key) << ": " << jsonValue(s, setting);
         out << ",\n  \"Changes\": " << JsonString(s.Changes) << "\n}\n";
         return kExitOk;
     }
-    for (const SettingKey& key : ProjectKeys())
-        out << Utf8(key.Key) << '=' << textValue(s, key) << '\n';
+    for (const SettingDescription& setting : kSettings)
+        if (setting.Type != SettingType::Lines)
+            out << Utf8(setting.Key) << '=' << textValue(s, setting) << '\n';
     // The What's New text after the keys, as its own block.
     if (!s.Changes.empty())
         out << "\n[Changes]\n" << ConsoleText(s.Changes) << '\n';

@@ -170,17 +170,4 @@ TProductSettings AsTheWindowShows(const TProductSettings& settings,
     return shown;
 }
 
-std::u16string VersionBoxText(const TProductSettings& settings) {
-    switch (settings.Method) {
-    case kMethodRegistryGuid:
-        return settings.GUID;
-    case kMethodMainExecutable:
-        return ReadProductVersion(settings.MainExe, settings.UpdaterParameters);
-    case kMethodUpdaterIni:
-        return settings.Version;
-    default:
-        return {};
-    }
-}
-
 } // namespace tarvel::cli

@@ -82,9 +82,6 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode = FileLock:
 TProductSettings AsTheWindowShows(const TProductSettings& settings,
                                   const std::u16string& toolFolder);
 
-// What the window's version box shows for these settings once loaded.
-std::u16string VersionBoxText(const TProductSettings& settings);
-
 // A file operand or option must not be a folder, pipe or device: naming one
 // is an error rather than a hang. A path that cannot be looked at (a link
 // loop, a name over the system's limit) is an error with the system's

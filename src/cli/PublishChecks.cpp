@@ -2,6 +2,7 @@
 
 #include "cli/Project.h"
 #include "core/ProductVersion.h"
+#include "core/SettingDescriptions.h"
 #include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "generators/CodePageLosses.h"
@@ -12,7 +13,6 @@
 #include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
 #include "platform/VersionInfo.h"
-#include "store/SettingKeys.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,7 +24,7 @@ namespace {
 using Findings = std::vector<Finding>;
 
 std::u16string Key(SettingField field) {
-    return std::u16string(KeyOf(field));
+    return std::u16string(DescriptionOf(field).Key);
 }
 
 std::string Quoted(std::u16string_view text) {

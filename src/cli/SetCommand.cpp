@@ -7,6 +7,7 @@
 #include "cli/Project.h"
 #include "cli/Tarvel.h"
 #include "core/ProductVersion.h"
+#include "core/SettingDescriptions.h"
 #include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "generators/LanguageList.h"
@@ -16,7 +17,6 @@
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
 #include "store/Projects.h"
-#include "store/SettingKeys.h"
 
 #include <iostream>
 #include <iterator>
@@ -26,22 +26,19 @@ namespace tarvel::cli {
 
 namespace {
 
-std::string validKeys() {
-    std::string keys;
-    for (const SettingKey& key : ProjectKeys())
-        keys += (keys.empty() ? "" : ", ") + Utf8(key.Key);
-    return keys;
+// The keys `set` takes: the project file's. The What's New text comes with
+// --changes.
+const SettingDescription* settableKey(std::u16string_view name) {
+    const SettingDescription* setting = FindSetting(name);
+    return setting && setting->Type != SettingType::Lines ? setting : nullptr;
 }
 
-size_t listSize(SettingField field) {
-    switch (field) {
-    case SettingField::Method:
-        return std::size(kMethodItems);
-    case SettingField::UpdateFrequency:
-        return std::size(kFrequencyItems);
-    default:
-        return std::size(kSmartMethodItems);
-    }
+std::string validKeys() {
+    std::string keys;
+    for (const SettingDescription& setting : kSettings)
+        if (setting.Type != SettingType::Lines)
+            keys += (keys.empty() ? "" : ", ") + Utf8(setting.Key);
+    return keys;
 }
 
 bool parseFlag(const std::string& value, bool& flag) {
@@ -62,7 +59,7 @@ void assign(TProductSettings& settings, const std::string& assignment) {
         throw UsageError("\"" + assignment + "\" is not KEY=VALUE");
     const std::string name = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
-    const SettingKey* key = FindProjectKey(U16(name));
+    const SettingDescription* key = settableKey(U16(name));
     if (!key)
         throw UsageError("unknown key \"" + name + "\"; the keys are: " + validKeys());
     const std::string keyName = Utf8(key->Key);
@@ -88,7 +85,7 @@ void assign(TProductSettings& settings, const std::string& assignment) {
                                      "\"");
                 settings.*member = flag;
             } else {
-                const int count = static_cast<int>(listSize(key->Field));
+                const int count = static_cast<int>(ListSize(*key));
                 char* end = nullptr;
                 const long index = std::strtol(value.c_str(), &end, 10);
                 if (value.empty() || *end != '\0' || index < -1 || index >= count)
@@ -97,7 +94,7 @@ void assign(TProductSettings& settings, const std::string& assignment) {
                 settings.*member = static_cast<int32_t>(index);
             }
         },
-        MemberOf(key->Field));
+        key->Member);
 }
 
 // Standard input, up to what the What's New box can hold.
@@ -174,8 +171,8 @@ int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<std::u16string> languages = ListLanguages(toolFolder);
     const bool languageGiven = [&] {
         for (const std::string& assignment : assignments)
-            if (const SettingKey* key =
-                    FindProjectKey(U16(assignment.substr(0, assignment.find('=')))))
+            if (const SettingDescription* key =
+                    settableKey(U16(assignment.substr(0, assignment.find('=')))))
                 if (key->Field == SettingField::Language)
                     return true;
         return false;

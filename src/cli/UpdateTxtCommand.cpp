@@ -122,14 +122,9 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!args.Quiet)
         (args.DryRun || args.Diff || output.SharesStdout ? err : out)
             << "code page " << page.Page << " (" << page.Source << ")\n";
-    UpdateTxtRequest request;
-    request.UpdateUrl = s.UpdateURL;
-    request.NewVersion = s.NewVersion;
-    request.DownloadLink = s.DownloadLink;
-    request.WhatsNewEmpty = s.Changes.empty();
-    request.WhatsNewLines = args.Wrap == "none" ? ParagraphLines(s.Changes) : BoxLines(s.Changes);
-    request.SupportOldVer = s.SupportOldVer;
-    request.WindowCaption = std::u16string(kMainWindowCaption);
+    const UpdateTxtRequest request = UpdateTxtRequestFor(
+        s, args.Wrap == "none" ? ParagraphLines(s.Changes) : BoxLines(s.Changes),
+        std::u16string(kMainWindowCaption));
 
     ConsoleDialogs dialogs(out, err);
     // Each warning of the generator ends its run.

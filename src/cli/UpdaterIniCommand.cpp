@@ -7,6 +7,7 @@
 #include "cli/Project.h"
 #include "cli/Tarvel.h"
 #include "core/Captions.h"
+#include "core/ProductVersion.h"
 #include "generators/UpdaterIni.h"
 #include "generators/UpdaterIniDocument.h"
 #include "generators/UpdaterIniMessages.h"
@@ -50,11 +51,10 @@ void requireToolFiles(const UpdaterIniRequest& request, ConsoleDialogs& dialogs)
 int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
     RequireOneProject(args);
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
-    UpdaterIniRequest request;
-    request.AppFolder = ToolFolderOf(args);
-    request.Settings = AsTheWindowShows(project.Settings, request.AppFolder);
-    request.VersionBoxText = VersionBoxText(request.Settings);
-    request.WindowCaption = std::u16string(kMainWindowCaption);
+    const std::u16string toolFolder = ToolFolderOf(args);
+    const TProductSettings settings = AsTheWindowShows(project.Settings, toolFolder);
+    UpdaterIniRequest request = UpdaterIniRequestFor(settings, VersionBoxText(settings), toolFolder,
+                                                     std::u16string(kMainWindowCaption));
     request.ExplainFailures = true;
 
     ConsoleDialogs dialogs(out, err);

@@ -50,3 +50,29 @@ std::u16string ReadProductVersion(std::u16string_view path, std::u16string_view 
 }
 
 } // namespace tarvel
+
+namespace tarvel {
+
+std::optional<std::u16string> VersionBoxText(int32_t method, std::u16string_view guid,
+                                             std::u16string_view version,
+                                             std::u16string_view mainExe,
+                                             std::u16string_view updaterParameters) {
+    switch (method) {
+    case kMethodRegistryGuid:
+        return std::u16string(guid);
+    case kMethodMainExecutable:
+        return ReadProductVersion(mainExe, updaterParameters);
+    case kMethodUpdaterIni:
+        return std::u16string(version);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::u16string VersionBoxText(const TProductSettings& settings) {
+    return VersionBoxText(settings.Method, settings.GUID, settings.Version, settings.MainExe,
+                          settings.UpdaterParameters)
+        .value_or(std::u16string());
+}
+
+} // namespace tarvel

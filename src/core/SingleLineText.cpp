@@ -1,35 +1,11 @@
 #include "core/SingleLineText.h"
 
+#include "core/SettingDescriptions.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace tarvel {
-
-namespace {
-
-using F = SettingField;
-
-struct FieldName {
-    SettingField Field;
-    std::u16string_view Name;
-};
-
-// The single-line fields in declaration order.
-constexpr FieldName kNames[] = {
-    {F::Name, u"Name"},
-    {F::AppEdition, u"AppEdition"},
-    {F::MainExe, u"MainExe"},
-    {F::GUID, u"GUID"},
-    {F::Version, u"Version"},
-    {F::UpdateURL, u"UpdateURL"},
-    {F::NewVersion, u"NewVersion"},
-    {F::DownloadLink, u"DownloadLink"},
-    {F::Language, u"Language"},
-    {F::UpdaterParameters, u"UpdaterParameters"},
-    {F::URLParameters, u"URLParameters"},
-};
-
-} // namespace
 
 bool IsLineBreak(char16_t c) {
     return c == u'\r' || c == u'\n';
@@ -72,18 +48,17 @@ std::u16string ControlCharacterName(char16_t c) {
 std::span<const SettingField> SingleLineFields() {
     static const std::vector<SettingField> fields = [] {
         std::vector<SettingField> all;
-        for (const FieldName& entry : kNames)
-            all.push_back(entry.Field);
+        for (const SettingDescription& setting : kSettings)
+            if (setting.Type == SettingType::Text)
+                all.push_back(setting.Field);
         return all;
     }();
     return fields;
 }
 
 std::u16string_view SingleLineFieldName(SettingField field) {
-    for (const FieldName& entry : kNames)
-        if (entry.Field == field)
-            return entry.Name;
-    return {};
+    const SettingDescription& setting = DescriptionOf(field);
+    return setting.Type == SettingType::Text ? setting.Key : std::u16string_view();
 }
 
 std::u16string LineBreakRefusal(SettingField field, std::u16string_view where) {

@@ -39,6 +39,20 @@ bool IsUsableFileName(std::u16string_view name) {
 
 } // namespace
 
+UpdateTxtRequest UpdateTxtRequestFor(const TProductSettings& settings,
+                                     std::vector<std::u16string> whatsNewLines,
+                                     std::u16string caption) {
+    UpdateTxtRequest request;
+    request.UpdateUrl = settings.UpdateURL;
+    request.NewVersion = settings.NewVersion;
+    request.DownloadLink = settings.DownloadLink;
+    request.WhatsNewLines = std::move(whatsNewLines);
+    request.WhatsNewEmpty = settings.Changes.empty();
+    request.SupportOldVer = settings.SupportOldVer;
+    request.WindowCaption = std::move(caption);
+    return request;
+}
+
 void WriteUpdateDocument(TMemIniFile& ini, const UpdateTxtRequest& request) {
     ini.WriteString(u"Update", u"Version", request.NewVersion);
     ini.WriteString(u"Update", u"URL", request.DownloadLink);

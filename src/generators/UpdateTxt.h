@@ -28,6 +28,12 @@ struct UpdateTxtRequest {
     std::u16string WindowCaption;
 };
 
+// The request of Create "Update.txt" for the settings shown, the What's
+// New text's displayed lines and the caption of the messages.
+UpdateTxtRequest UpdateTxtRequestFor(const TProductSettings& settings,
+                                     std::vector<std::u16string> whatsNewLines,
+                                     std::u16string caption);
+
 struct UpdateTxtOutcome {
     // The file written; nothing when the run stopped or failed.
     std::optional<std::u16string> Saved;

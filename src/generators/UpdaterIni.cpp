@@ -10,6 +10,16 @@
 
 namespace tarvel {
 
+UpdaterIniRequest UpdaterIniRequestFor(TProductSettings settings, std::u16string versionBoxText,
+                                       std::u16string appFolder, std::u16string caption) {
+    UpdaterIniRequest request;
+    request.Settings = std::move(settings);
+    request.VersionBoxText = std::move(versionBoxText);
+    request.AppFolder = std::move(appFolder);
+    request.WindowCaption = std::move(caption);
+    return request;
+}
+
 UpdaterIniCheck CheckUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs) {
     const TProductSettings& s = request.Settings;
     const std::u16string target = TargetFolder(s.MainExe);

@@ -37,6 +37,11 @@ struct UpdaterIniCheck {
     bool TickDownloader = false;
 };
 
+// The request of Create "Updater.ini" for the settings shown, what the
+// version box shows, the tool's folder and the caption of the messages.
+UpdaterIniRequest UpdaterIniRequestFor(TProductSettings settings, std::u16string versionBoxText,
+                                       std::u16string appFolder, std::u16string caption);
+
 // Shows the warnings of the checks, each with the warning icon.
 UpdaterIniCheck CheckUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs);
 

@@ -1,5 +1,6 @@
 #include "generators/UpdaterIniDocument.h"
 
+#include "core/SettingDescriptions.h"
 #include "platform/CharUpper.h"
 
 namespace tarvel {
@@ -25,29 +26,41 @@ bool DownloaderImplied(const TProductSettings& settings) {
 
 void WriteGeneralSection(TMemIniFile& ini, const TProductSettings& s,
                          std::u16string_view versionBoxText, PathStyle style) {
-    std::u16string_view none;
-    ini.WriteString(kGeneral, u"AppName", s.Name);
-    if (!s.AppEdition.empty())
-        ini.WriteString(kGeneral, u"AppEdition", s.AppEdition);
-    ini.WriteString(kGeneral, u"AppVersion", s.Method == kMethodUpdaterIni ? versionBoxText : none);
-    ini.WriteString(kGeneral, u"GUID", s.Method == kMethodRegistryGuid ? versionBoxText : none);
-    ini.WriteString(kGeneral, u"MainExe", ExtractFileName(s.MainExe, style));
-    ini.WriteInteger(kGeneral, u"ReadMethod", s.Method);
-    ini.WriteString(kGeneral, u"UpdateURL", s.UpdateURL);
-    ini.WriteBool(kGeneral, u"AllUsers", s.RequireAdmin);
-    ini.WriteBool(kGeneral, u"Admin", s.RequireAdmin);
-    ini.WriteBool(kGeneral, u"x64", s.Is64Bit);
-    ini.WriteBool(kGeneral, u"CheckUpdaterTitle", s.CheckUpdaterTitle);
-    ini.WriteBool(kGeneral, u"AllowChangeUpdate", s.AllowChangeUpdate);
-    ini.WriteBool(kGeneral, u"CheckUseDownloader", s.CheckUseDownloader);
-    ini.WriteBool(kGeneral, u"ReplaceMainExecutable", s.ReplaceMainExe);
-    ini.WriteBool(kGeneral, u"AutoCheckUpdate", s.AutoCheckForUpdate);
-    ini.WriteInteger(kGeneral, u"UpdateFrequency", s.UpdateFrequency);
-    ini.WriteBool(kGeneral, u"AutoSilentUpdate", s.AutoSilentUpdate);
-    ini.WriteBool(kGeneral, u"CheckSmartNotification", s.CheckSmartNotification);
-    ini.WriteInteger(kGeneral, u"UpdateSmartMethod", s.SmartMethod);
-    ini.WriteString(kGeneral, u"UpdaterParameters", s.UpdaterParameters);
-    ini.WriteString(kGeneral, u"URLParameters", s.URLParameters);
+    for (const SettingDescription* setting : SettingsInOrder(&SettingDescription::IniStep)) {
+        for (std::u16string_view key : setting->IniKeys) {
+            if (key.empty())
+                continue;
+            std::visit(
+                [&](auto member) {
+                    using Value = std::remove_cvref_t<decltype(s.*member)>;
+                    const Value& value = s.*member;
+                    if constexpr (std::is_same_v<Value, std::u16string>) {
+                        switch (setting->Ini) {
+                        case IniRule::UnlessEmpty:
+                            if (!value.empty())
+                                ini.WriteString(kGeneral, key, value);
+                            return;
+                        case IniRule::VersionBox:
+                            ini.WriteString(kGeneral, key,
+                                            s.Method == setting->IniMethod ? versionBoxText
+                                                                           : std::u16string_view());
+                            return;
+                        case IniRule::FileName:
+                            ini.WriteString(kGeneral, key, ExtractFileName(value, style));
+                            return;
+                        default:
+                            ini.WriteString(kGeneral, key, value);
+                            return;
+                        }
+                    } else if constexpr (std::is_same_v<Value, bool>) {
+                        ini.WriteBool(kGeneral, key, value);
+                    } else {
+                        ini.WriteInteger(kGeneral, key, value);
+                    }
+                },
+                setting->Member);
+        }
+    }
 }
 
 std::u16string ReplaceAppName(std::u16string_view text, std::u16string_view name) {

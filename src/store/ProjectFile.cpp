@@ -1,12 +1,12 @@
 #include "store/ProjectFile.h"
 
 #include "core/IniFiles.h"
+#include "core/SettingDescriptions.h"
 #include "core/TextFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "store/SettingKeys.h"
 
 #include <functional>
 #include <vector>
@@ -15,32 +15,48 @@ namespace tarvel {
 
 namespace {
 
-void readKey(const TMemIniFile& ini, const SettingKey& key, TProductSettings& settings) {
+// A value as the project file keeps it, with the default of a missing key;
+// the older key, where there is one, stands in for a missing key.
+void readKey(const TMemIniFile& ini, const SettingDescription& setting,
+             TProductSettings& settings) {
     std::visit(
         [&](auto member) {
             using Value = std::remove_reference_t<decltype(settings.*member)>;
-            if constexpr (std::is_same_v<Value, std::u16string>)
-                settings.*member = ini.ReadString(kProjectSection, key.Key, key.TextDefault);
-            else if constexpr (std::is_same_v<Value, bool>)
-                settings.*member = ini.ReadBool(kProjectSection, key.Key, key.Default != 0);
-            else
-                settings.*member = ini.ReadInteger(kProjectSection, key.Key, key.Default);
+            if constexpr (std::is_same_v<Value, std::u16string>) {
+                std::u16string missing(setting.MissingText);
+                if (!setting.OlderKey.empty())
+                    missing =
+                        ini.ReadString(kProjectSection, setting.OlderKey, setting.MissingText);
+                settings.*member = ini.ReadString(kProjectSection, setting.Key, missing);
+            } else if constexpr (std::is_same_v<Value, bool>) {
+                settings.*member =
+                    ini.ReadBool(kProjectSection, setting.Key, setting.MissingNumber != 0);
+            } else {
+                settings.*member =
+                    ini.ReadInteger(kProjectSection, setting.Key, setting.MissingNumber);
+            }
         },
-        MemberOf(key.Field));
+        setting.Member);
 }
 
-void writeKey(TMemIniFile& ini, const SettingKey& key, const TProductSettings& settings) {
+void writeKey(TMemIniFile& ini, const SettingDescription& setting,
+              const TProductSettings& settings) {
     std::visit(
         [&](auto member) {
             using Value = std::remove_cvref_t<decltype(settings.*member)>;
             if constexpr (std::is_same_v<Value, std::u16string>)
-                ini.WriteString(kProjectSection, key.Key, settings.*member);
+                ini.WriteString(kProjectSection, setting.Key, settings.*member);
             else if constexpr (std::is_same_v<Value, bool>)
-                ini.WriteBool(kProjectSection, key.Key, settings.*member);
+                ini.WriteBool(kProjectSection, setting.Key, settings.*member);
             else
-                ini.WriteInteger(kProjectSection, key.Key, settings.*member);
+                ini.WriteInteger(kProjectSection, setting.Key, settings.*member);
         },
-        MemberOf(key.Field));
+        setting.Member);
+}
+
+// The What's New text is kept in the companion, not in the project file.
+bool inProjectFile(const SettingDescription& setting) {
+    return setting.Type != SettingType::Lines;
 }
 
 } // namespace
@@ -68,12 +84,9 @@ TProductSettings ReadProjectFile(std::u16string_view path) {
     const TMemIniFile ini(std::u16string(path), TextEncoding::Utf8);
     TProductSettings settings;
     settings.Changes.clear();
-    for (const SettingKey& key : ProjectKeys())
-        readKey(ini, key, settings);
-    // Older versions kept the URL parameters under another key.
-    settings.URLParameters =
-        ini.ReadString(kProjectSection, KeyOf(SettingField::URLParameters),
-                       ini.ReadString(kProjectSection, kOlderUrlParametersKey, u""));
+    for (const SettingDescription& setting : kSettings)
+        if (inProjectFile(setting))
+            readKey(ini, setting, settings);
     return settings;
 }
 
@@ -81,21 +94,24 @@ namespace {
 
 TMemIniFile projectDocument(std::u16string_view path, const TProductSettings& settings) {
     TMemIniFile ini = TMemIniFile::FromBytes(std::u16string(path), {}, TextEncoding::Utf8);
-    const std::span<const SettingKey> keys = ProjectKeys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const SettingField field = keys[i].Field;
+    const bool knownSource =
+        settings.Method >= kMethodRegistryGuid && settings.Method <= kMethodUpdaterIni;
+    for (const SettingDescription& setting : kSettings) {
+        if (!inProjectFile(setting))
+            continue;
+        const SettingField field = setting.Field;
         if (field == SettingField::GUID || field == SettingField::Version) {
-            const bool knownSource =
-                settings.Method >= kMethodRegistryGuid && settings.Method <= kMethodUpdaterIni;
+            // Neither without a source; the Updater.ini source writes its
+            // own value first.
             if (!knownSource)
                 continue;
-            // The Updater.ini source writes its own value first.
             const bool swap = settings.Method == kMethodUpdaterIni;
-            writeKey(ini, swap ? keys[i + (field == SettingField::GUID ? 1 : -1)] : keys[i],
-                     settings);
+            const SettingField other =
+                field == SettingField::GUID ? SettingField::Version : SettingField::GUID;
+            writeKey(ini, DescriptionOf(swap ? other : field), settings);
             continue;
         }
-        writeKey(ini, keys[i], settings);
+        writeKey(ini, setting, settings);
     }
     return ini;
 }

@@ -1,45 +1,15 @@
 #include "store/RegistryState.h"
 
 #include "core/Captions.h"
+#include "core/SettingDescriptions.h"
 #include "core/SingleLineText.h"
 #include "platform/Error.h"
 #include "platform/Registry.h"
 #include "platform/TextUtil.h"
-#include "store/SettingKeys.h"
 
 namespace tarvel {
 
 namespace {
-
-using F = SettingField;
-
-// The legacy values in the order older versions are read; the version
-// source is brought in line after GUID, before the flags.
-constexpr SettingField kLegacyOrder[] = {
-    F::Name,
-    F::MainExe,
-    F::UpdateURL,
-    F::NewVersion,
-    F::DownloadLink,
-    F::Changes,
-    F::Method,
-    F::Version,
-    F::GUID,
-    F::RequireAdmin,
-    F::Is64Bit,
-    F::CheckUpdaterTitle,
-    F::AllowChangeUpdate,
-    F::CheckUseDownloader,
-    F::AutoCheckForUpdate,
-    F::UpdateFrequency,
-    F::AutoSilentUpdate,
-    F::CheckSmartNotification,
-    F::SmartMethod,
-    F::ReplaceMainExe,
-    F::UpdaterParameters,
-    F::URLParameters,
-    F::SupportOldVer,
-};
 
 // Told once: the store gives its notice only to the first caller.
 void reportStoreNotice(Dialogs& dialogs) {
@@ -79,19 +49,23 @@ std::u16string singleLine(const TRegistry& registry, std::u16string_view name) {
     return std::u16string(UpToLineBreak(registry.ReadString(name)));
 }
 
-// Reads one legacy value into the settings and notes it as read. The
-// URL parameters are read from the older key first, which counts on its
-// own: a newer value that then fails to read leaves the older one.
-void readLegacyValue(const TRegistry& registry, SettingField field, LegacySettings& legacy) {
+// Reads one legacy value into the settings and notes it as read. A value
+// with an older key is read from the older key first, which counts on its
+// own: the newer value, read only when it exists, that then fails to read
+// leaves the older one.
+void readLegacyValue(const TRegistry& registry, const SettingDescription& setting,
+                     LegacySettings& legacy) {
     TProductSettings& settings = legacy.Settings;
-    const std::u16string_view name = KeyOf(field);
-    if (field == F::Changes) {
-        settings.Changes = WithCrLf(registry.ReadString(name));
-    } else if (field == F::URLParameters) {
-        settings.URLParameters = singleLine(registry, kOlderUrlParametersKey);
-        legacy.Read.push_back(field);
+    const std::u16string_view name = setting.Key;
+    if (setting.Type == SettingType::Lines) {
+        settings.*std::get<std::u16string TProductSettings::*>(setting.Member) =
+            WithCrLf(registry.ReadString(name));
+    } else if (!setting.OlderKey.empty()) {
+        auto& value = settings.*std::get<std::u16string TProductSettings::*>(setting.Member);
+        value = singleLine(registry, setting.OlderKey);
+        legacy.Read.push_back(setting.Field);
         if (registry.ValueExists(name))
-            settings.URLParameters = singleLine(registry, name);
+            value = singleLine(registry, name);
         return;
     } else {
         std::visit(
@@ -104,9 +78,9 @@ void readLegacyValue(const TRegistry& registry, SettingField field, LegacySettin
                 else
                     settings.*member = registry.ReadInteger(name);
             },
-            MemberOf(field));
+            setting.Member);
     }
-    legacy.Read.push_back(field);
+    legacy.Read.push_back(setting.Field);
 }
 
 } // namespace
@@ -137,8 +111,8 @@ RegistryStartState LoadRegistryState(std::u16string_view projectFolder,
 LegacySettings ReadLegacySettings(const TRegistry& registry) {
     LegacySettings legacy;
     try {
-        for (SettingField field : kLegacyOrder)
-            readLegacyValue(registry, field, legacy);
+        for (const SettingDescription* setting : SettingsInOrder(&SettingDescription::LegacyStep))
+            readLegacyValue(registry, *setting, legacy);
     } catch (const Exception&) {
         // A key of this version holds no legacy settings: the import ends
         // at the first value it lacks, keeping what came before.

@@ -22,9 +22,10 @@ TEST_F(ChangeTracking, FreshWindowHasNothingUnsaved) {
 }
 
 TEST_F(ChangeTracking, TypingIntoAnyEditBoxMarksItButProgramTextDoesNot) {
-    Form->ComboBox1->setCurrentIndex(kMethodUpdaterIni);
+    Q(Form->ComboBox1)->setCurrentIndex(kMethodUpdaterIni);
     Form->RefreshVersionSource(); // so that Edit2 takes typing
-    for (QLineEdit* box : Form->EditBoxes()) {
+    for (TextBox* edit : Form->EditBoxes()) {
+        QLineEdit* box = Q(edit);
         SCOPED_TRACE(box->objectName().toStdString());
         box->setText(QStringLiteral("set by the program"));
         EXPECT_FALSE(box->isModified());
@@ -41,11 +42,11 @@ TEST_F(ChangeTracking, TypingIntoAnyEditBoxMarksItButProgramTextDoesNot) {
 }
 
 TEST_F(ChangeTracking, ProgramSettingTheSameTextKeepsTheModifiedFlag) {
-    QTest::keyClicks(Form->Edit7, QStringLiteral("-usefileversion"));
-    SetEditText(Form->Edit7, u"-usefileversion");
-    EXPECT_TRUE(Form->Edit7->isModified());
-    SetEditText(Form->Edit7, u"other");
-    EXPECT_FALSE(Form->Edit7->isModified());
+    QTest::keyClicks(Q(Form->Edit7), QStringLiteral("-usefileversion"));
+    SetEditText(Q(Form->Edit7), u"-usefileversion");
+    EXPECT_TRUE(Q(Form->Edit7)->isModified());
+    SetEditText(Q(Form->Edit7), u"other");
+    EXPECT_FALSE(Q(Form->Edit7)->isModified());
 }
 
 struct ChangeCase {
@@ -67,8 +68,8 @@ void click(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton);
 }
 
-ChangeCase checkBoxCase(const char* name, QCheckBox* TForm1::*box, bool marks) {
-    return {name, [box](TForm1& form) { click(form.*box); }, marks};
+ChangeCase checkBoxCase(const char* name, CheckBox* TForm1::*box, bool marks) {
+    return {name, [box](TForm1& form) { click(Q(form.*box)); }, marks};
 }
 
 const ChangeCase kChangeCases[] = {
@@ -82,29 +83,30 @@ const ChangeCase kChangeCases[] = {
     checkBoxCase("CheckBox8", &TForm1::CheckBox8, true),
     checkBoxCase("CheckBox9Untracked", &TForm1::CheckBox9, false),
     checkBoxCase("CheckBox10Untracked", &TForm1::CheckBox10, false),
-    {"ProgramTicksCheckBox5", [](TForm1& form) { form.CheckBox5->setChecked(true); }, true},
-    {"ProgramLeavesCheckBox7AsItWas", [](TForm1& form) { form.CheckBox7->setChecked(true); },
+    {"ProgramTicksCheckBox5", [](TForm1& form) { Q(form.CheckBox5)->setChecked(true); }, true},
+    {"ProgramLeavesCheckBox7AsItWas", [](TForm1& form) { Q(form.CheckBox7)->setChecked(true); },
      false},
-    {"UserPicksComboBox1", [](TForm1& form) { UserPick(form.ComboBox1, 2); }, true},
-    {"ProgramSelectsComboBox1", [](TForm1& form) { form.ComboBox1->setCurrentIndex(0); }, false},
+    {"UserPicksComboBox1", [](TForm1& form) { UserPick(Q(form.ComboBox1), 2); }, true},
+    {"ProgramSelectsComboBox1", [](TForm1& form) { Q(form.ComboBox1)->setCurrentIndex(0); }, false},
     {"UserPicksComboBox5",
      [](TForm1& form) {
-         form.ComboBox5->addItems({QStringLiteral("A"), QStringLiteral("B")});
-         UserPick(form.ComboBox5, 1);
+         Q(form.ComboBox5)->addItems({QStringLiteral("A"), QStringLiteral("B")});
+         UserPick(Q(form.ComboBox5), 1);
      },
      true},
     {"ProgramSelectsComboBox5",
      [](TForm1& form) {
-         form.ComboBox5->addItems({QStringLiteral("A"), QStringLiteral("B")});
-         form.ComboBox5->setCurrentIndex(1);
+         Q(form.ComboBox5)->addItems({QStringLiteral("A"), QStringLiteral("B")});
+         Q(form.ComboBox5)->setCurrentIndex(1);
      },
      false},
-    {"ComboBox2Untracked", [](TForm1& form) { UserPick(form.ComboBox2, 3); }, false},
-    {"ComboBox3Untracked", [](TForm1& form) { UserPick(form.ComboBox3, 2); }, false},
-    {"TypingIntoMemo1", [](TForm1& form) { QTest::keyClicks(form.Memo1, QStringLiteral("[1.1]")); },
+    {"ComboBox2Untracked", [](TForm1& form) { UserPick(Q(form.ComboBox2), 3); }, false},
+    {"ComboBox3Untracked", [](TForm1& form) { UserPick(Q(form.ComboBox3), 2); }, false},
+    {"TypingIntoMemo1",
+     [](TForm1& form) { QTest::keyClicks(Q(form.Memo1), QStringLiteral("[1.1]")); }, true},
+    {"ProgramTextInMemo1", [](TForm1& form) { SetMemoText(Q(form.Memo1), u"[1.0]\r\nFixes"); },
      true},
-    {"ProgramTextInMemo1", [](TForm1& form) { SetMemoText(form.Memo1, u"[1.0]\r\nFixes"); }, true},
-    {"ProgramLeavesMemo1AsItWas", [](TForm1& form) { SetMemoText(form.Memo1, u""); }, false},
+    {"ProgramLeavesMemo1AsItWas", [](TForm1& form) { SetMemoText(Q(form.Memo1), u""); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, ChangeEvents, testing::ValuesIn(kChangeCases),
@@ -113,19 +115,19 @@ INSTANTIATE_TEST_SUITE_P(Events, ChangeEvents, testing::ValuesIn(kChangeCases),
                          });
 
 TEST_F(ChangeTracking, BrowsingAndCancellingCountsAsAChange) {
-    QTest::keyClicks(Form->Edit3, QStringLiteral("/nowhere/app.exe"));
-    Form->Edit3->setModified(false);
+    QTest::keyClicks(Q(Form->Edit3), QStringLiteral("/nowhere/app.exe"));
+    Q(Form->Edit3)->setModified(false);
     Dialogs.OpenAnswers.push_back(std::nullopt);
-    QTest::mouseClick(Form->Button3, Qt::LeftButton);
-    EXPECT_EQ(Text(Form->Edit3->text()), u"/nowhere/app.exe");
+    QTest::mouseClick(Q(Form->Button3), Qt::LeftButton);
+    EXPECT_EQ(Text(Q(Form->Edit3)->text()), u"/nowhere/app.exe");
     EXPECT_TRUE(Form->SettingsChanged);
     EXPECT_TRUE(Form->HasUnsavedChanges());
 }
 
 TEST_F(ChangeTracking, SwitchesBoxIsNoSetting) {
-    Form->ComboBox4->setFocus();
-    QTest::keyClicks(Form->ComboBox4->lineEdit(), QStringLiteral("/Init"));
-    UserPick(Form->ComboBox4, 2);
+    Q(Form->ComboBox4)->setFocus();
+    QTest::keyClicks(Q(Form->ComboBox4)->lineEdit(), QStringLiteral("/Init"));
+    UserPick(Q(Form->ComboBox4), 2);
     EXPECT_FALSE(Form->HasUnsavedChanges());
 }
 

@@ -18,23 +18,23 @@ namespace {
 using CreateUpdateTxtButton = FormFixture;
 
 TEST_F(CreateUpdateTxtButton, ThePlaceholderAddressIsRefusedAndFocused) {
-    QTest::mouseClick(Form->Button4, Qt::LeftButton);
+    QTest::mouseClick(Q(Form->Button4), Qt::LeftButton);
     const std::vector<MessageRequest> shown = Dialogs.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Icon, MessageIcon::Warning);
     EXPECT_EQ(shown[0].Caption, kMainWindowCaption);
-    EXPECT_EQ(Form->focusWidget(), Form->Edit6);
+    EXPECT_EQ(Window->focusWidget(), Q(Form->Edit6));
 }
 
 TEST_F(CreateUpdateTxtButton, AWrappedParagraphGivesOneKeyPerDisplayedLine) {
-    Form->Edit6->setText(QStringLiteral("https://www.sample.test/update.txt"));
-    Form->CheckBox10->setChecked(false);
+    Q(Form->Edit6)->setText(QStringLiteral("https://www.sample.test/update.txt"));
+    Q(Form->CheckBox10)->setChecked(false);
     std::u16string paragraph;
     for (int i = 0; i < 30; ++i)
         paragraph += u"change" + std::u16string(1, char16_t(u'a' + i % 26)) + u" ";
-    SetMemoText(Form->Memo1, u"[1.1]\r\n" + paragraph);
+    SetMemoText(Q(Form->Memo1), u"[1.1]\r\n" + paragraph);
     Dialogs.SaveAnswers.push_back(Folder.file16("update.txt"));
-    QTest::mouseClick(Form->Button4, Qt::LeftButton);
+    QTest::mouseClick(Q(Form->Button4), Qt::LeftButton);
 
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Information)
@@ -45,7 +45,7 @@ TEST_F(CreateUpdateTxtButton, AWrappedParagraphGivesOneKeyPerDisplayedLine) {
 }
 
 TEST_F(CreateUpdateTxtButton, WhatsNewHelpShowsTheFormat) {
-    QTest::mouseClick(Form->Label18, Qt::LeftButton);
+    QTest::mouseClick(Q(Form->Label18), Qt::LeftButton);
     const std::vector<MessageRequest> shown = Dialogs.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Icon, MessageIcon::Information);

@@ -13,21 +13,21 @@ namespace {
 using WhatsNewBox = FormFixture;
 
 TEST_F(WhatsNewBox, EmptyBoxHasNoLines) {
-    const DisplayedText shown = DisplayedLines(Form->Memo1);
+    const DisplayedText shown = DisplayedLines(Q(Form->Memo1));
     EXPECT_TRUE(shown.Empty);
     EXPECT_TRUE(shown.Lines.empty());
 }
 
 TEST_F(WhatsNewBox, LinesAsTypedWithoutAnEmptyLastLine) {
-    SetMemoText(Form->Memo1, u"[1.1]\r\nAdded\r\n\r\nFixed\r\n");
-    const DisplayedText shown = DisplayedLines(Form->Memo1);
+    SetMemoText(Q(Form->Memo1), u"[1.1]\r\nAdded\r\n\r\nFixed\r\n");
+    const DisplayedText shown = DisplayedLines(Q(Form->Memo1));
     EXPECT_FALSE(shown.Empty);
     EXPECT_EQ(shown.Lines, (std::vector<std::u16string>{u"[1.1]", u"Added", u"", u"Fixed"}));
 }
 
 TEST_F(WhatsNewBox, OnlyALineBreakIsNotEmptyButHasOneEmptyLine) {
-    SetMemoText(Form->Memo1, u"\r\n");
-    const DisplayedText shown = DisplayedLines(Form->Memo1);
+    SetMemoText(Q(Form->Memo1), u"\r\n");
+    const DisplayedText shown = DisplayedLines(Q(Form->Memo1));
     EXPECT_FALSE(shown.Empty);
     EXPECT_EQ(shown.Lines, (std::vector<std::u16string>{u""}));
 }
@@ -37,9 +37,9 @@ TEST_F(WhatsNewBox, ALongParagraphIsBrokenWhereTheBoxWrapsIt) {
     for (int i = 0; i < 40; ++i)
         paragraph += u"word" + std::u16string(1, char16_t(u'a' + i % 26)) + u" ";
     paragraph += u"end";
-    SetMemoText(Form->Memo1, u"[2.0]\r\n" + paragraph);
+    SetMemoText(Q(Form->Memo1), u"[2.0]\r\n" + paragraph);
 
-    const DisplayedText narrow = DisplayedLines(Form->Memo1);
+    const DisplayedText narrow = DisplayedLines(Q(Form->Memo1));
     ASSERT_GT(narrow.Lines.size(), 2u);
     EXPECT_EQ(narrow.Lines.front(), u"[2.0]");
     std::u16string joined;
@@ -49,9 +49,9 @@ TEST_F(WhatsNewBox, ALongParagraphIsBrokenWhereTheBoxWrapsIt) {
     for (size_t i = 1; i + 1 < narrow.Lines.size(); ++i)
         EXPECT_EQ(narrow.Lines[i].back(), u' ') << "broken at word boundaries";
 
-    Form->resize(Form->width() + 400, Form->height());
+    Window->resize(Window->width() + 400, Window->height());
     QTest::qWait(0);
-    const DisplayedText wide = DisplayedLines(Form->Memo1);
+    const DisplayedText wide = DisplayedLines(Q(Form->Memo1));
     EXPECT_LT(wide.Lines.size(), narrow.Lines.size()) << "a wider box wraps later";
 }
 
@@ -64,10 +64,10 @@ TEST(WhatsNewBoxUnshown, TakesItsPlacedWidthBeforeBeingShown) {
 
 TEST_F(WhatsNewBox, TextKeepsCrLfAndNoBreakSpaces) {
     const std::u16string text = u"[1.0]\r\nA\u00A0B\r\n\r\nlast";
-    SetMemoText(Form->Memo1, text);
-    EXPECT_EQ(MemoText(Form->Memo1), text);
-    SetMemoText(Form->Memo1, u"lone\rcr\nlf");
-    EXPECT_EQ(MemoText(Form->Memo1), u"lone\r\ncr\r\nlf");
+    SetMemoText(Q(Form->Memo1), text);
+    EXPECT_EQ(MemoText(Q(Form->Memo1)), text);
+    SetMemoText(Q(Form->Memo1), u"lone\rcr\nlf");
+    EXPECT_EQ(MemoText(Q(Form->Memo1)), u"lone\r\ncr\r\nlf");
 }
 
 } // namespace

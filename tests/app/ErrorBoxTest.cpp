@@ -1,8 +1,8 @@
 // The application-wide error box for errors no handler dealt with.
 #include "FormFixture.h"
 
-#include "app/ErrorBox.h"
 #include "core/Captions.h"
+#include "form/ErrorBox.h"
 #include "platform/Error.h"
 
 #include <QLineEdit>
@@ -70,19 +70,20 @@ TEST(ErrorBox, AnErrorInAHandlerEndsItButKeepsWhatItChanged) {
     TempDir folder;
     FailingOpenDialogs dialogs;
     dialogs.OpenAnswers.push_back(std::nullopt);
-    TForm1Setup setup;
+    WindowSetup setup;
     setup.AppFolder = folder.path16() + u"/";
-    TForm1 form(dialogs, setup);
-    form.show();
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    MainWindow window(dialogs, setup);
+    TForm1& form = window.Form;
+    window.show();
+    QTest::mouseClick(Q(form.Button3), Qt::LeftButton);
     const std::vector<MessageRequest> shown = dialogs.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, u"File access denied.");
     EXPECT_EQ(shown[0].Caption, kApplicationTitle);
     EXPECT_TRUE(form.SettingsChanged) << "set before the error";
     // The window goes on taking events.
-    QTest::keyClicks(form.Edit1, QStringLiteral("Product"));
-    EXPECT_EQ(form.Edit1->text(), QStringLiteral("Product"));
+    QTest::keyClicks(Q(form.Edit1), QStringLiteral("Product"));
+    EXPECT_EQ(Q(form.Edit1)->text(), QStringLiteral("Product"));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 struct HelpCase {
     const char* Label;
-    TLinkLabel* TForm1::*Member;
+    tarvel::Label* TForm1::*Member;
     std::u16string_view Text;
 };
 
@@ -44,13 +44,13 @@ using HelpTexts = FormFixture;
 
 TEST_F(HelpTexts, EachLabelShowsItsTextWithTheWindowCaptionAndInformationIcon) {
     // Label8 is only there while the version comes from the registry GUID.
-    UserPick(Form->ComboBox1, kMethodRegistryGuid);
+    UserPick(Q(Form->ComboBox1), kMethodRegistryGuid);
     Form->SettingsChanged = false;
-    Form->Edit2->setModified(false);
+    Q(Form->Edit2)->setModified(false);
     for (const HelpCase& help : kHelpCases) {
         SCOPED_TRACE(help.Label);
         Dialogs.Requests.clear();
-        TLinkLabel* label = Form.get()->*help.Member;
+        QLabel* label = Q(Form->*help.Member);
         ASSERT_TRUE(label->isVisible());
         EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(label, Qt::LeftButton);
@@ -65,9 +65,9 @@ TEST_F(HelpTexts, EachLabelShowsItsTextWithTheWindowCaptionAndInformationIcon) {
 }
 
 TEST_F(HelpTexts, ProductGuidHelpIsOutOfReachUnderTheOtherSources) {
-    EXPECT_TRUE(Form->Label8->isHidden());
-    UserPick(Form->ComboBox1, kMethodUpdaterIni);
-    EXPECT_TRUE(Form->Label8->isHidden());
+    EXPECT_TRUE(Q(Form->Label8)->isHidden());
+    UserPick(Q(Form->ComboBox1), kMethodUpdaterIni);
+    EXPECT_TRUE(Q(Form->Label8)->isHidden());
 }
 
 } // namespace

@@ -31,24 +31,25 @@ TEST_F(LanguageList, ListsEveryLanguageAndSelectsEnglish) {
     Folder.write("Languages/readme.md", "");
     Start();
     // The system's order, which the list keeps.
-    EXPECT_EQ(items(Form->ComboBox5), ListLanguages(Folder.path16() + u"/"));
-    EXPECT_EQ(sorted(items(Form->ComboBox5)), (std::vector<std::u16string>{u"English", u"German"}));
-    EXPECT_EQ(Text(Form->ComboBox5->currentText()), u"English");
+    EXPECT_EQ(items(Q(Form->ComboBox5)), ListLanguages(Folder.path16() + u"/"));
+    EXPECT_EQ(sorted(items(Q(Form->ComboBox5))),
+              (std::vector<std::u16string>{u"English", u"German"}));
+    EXPECT_EQ(Text(Q(Form->ComboBox5)->currentText()), u"English");
     EXPECT_FALSE(Form->HasUnsavedChanges());
 }
 
 TEST_F(LanguageList, EnglishIsFoundWithoutRegardToCase) {
     Folder.write("Languages/ENGLISH.TXT", "");
     Start();
-    EXPECT_EQ(Text(Form->ComboBox5->currentText()), u"ENGLISH");
+    EXPECT_EQ(Text(Q(Form->ComboBox5)->currentText()), u"ENGLISH");
 }
 
 TEST_F(LanguageList, WithoutEnglishNothingIsSelected) {
     Folder.write("Languages/German.txt", "");
     Start();
-    EXPECT_EQ(Form->ComboBox5->count(), 1);
-    EXPECT_EQ(Form->ComboBox5->currentIndex(), -1);
-    EXPECT_EQ(Text(Form->ComboBox5->currentText()), u"");
+    EXPECT_EQ(Q(Form->ComboBox5)->count(), 1);
+    EXPECT_EQ(Q(Form->ComboBox5)->currentIndex(), -1);
+    EXPECT_EQ(Text(Q(Form->ComboBox5)->currentText()), u"");
     EXPECT_EQ(Form->CollectSettings().Language, u"");
 }
 
@@ -56,12 +57,12 @@ TEST_F(LanguageList, ANameOfOnlyTheExtensionAndFoldersCount) {
     Folder.write("Languages/.txt", "");
     std::filesystem::create_directories(Folder.file("Languages/Old.txt"));
     Start();
-    EXPECT_EQ(sorted(items(Form->ComboBox5)), (std::vector<std::u16string>{u"", u"Old"}));
-    EXPECT_EQ(Form->ComboBox5->currentIndex(), -1);
+    EXPECT_EQ(sorted(items(Q(Form->ComboBox5))), (std::vector<std::u16string>{u"", u"Old"}));
+    EXPECT_EQ(Q(Form->ComboBox5)->currentIndex(), -1);
 }
 
 TEST_F(LanguageList, AMissingFolderGivesAnEmptyList) {
-    EXPECT_EQ(Form->ComboBox5->count(), 0);
+    EXPECT_EQ(Q(Form->ComboBox5)->count(), 0);
 }
 
 } // namespace

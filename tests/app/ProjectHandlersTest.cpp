@@ -27,20 +27,20 @@ class Handlers : public SessionFixture {
 TEST_F(Handlers, TestUpdaterWithoutTheFilesWarnsAndFocusesTheMainExecutable) {
     TempDir product;
     product.write("Updater.exe", "x");
-    Form->Edit3->setText(QString::fromStdString(product.file("app.exe")));
-    Form->Edit1->setFocus();
-    Form->Button2->click();
+    Q(Form->Edit3)->setText(QString::fromStdString(product.file("app.exe")));
+    Q(Form->Edit1)->setFocus();
+    Q(Form->Button2)->click();
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text,
               u"File \"Updater.exe\" or/and \"Updater.ini\" not found.\r\nClick the "
               u"\"Generate Updater.ini\" button.");
     EXPECT_EQ(Dialogs.Messages()[0].Caption, kMainWindowCaption);
-    EXPECT_TRUE(Form->Edit3->hasFocus());
+    EXPECT_TRUE(Q(Form->Edit3)->hasFocus());
     EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(Handlers, StatusBarWithoutTheOwnUpdaterTellsToReinstall) {
-    QTest::mouseClick(Form->StatusBar1, Qt::LeftButton, {}, QPoint(600, 5));
+    QTest::mouseClick(Q(Form->StatusBar1), Qt::LeftButton, {}, QPoint(600, 5));
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text,
               u"File Updater.exe is not found. Please reinstall the program.");
@@ -50,28 +50,28 @@ TEST_F(Handlers, StatusBarWithoutTheOwnUpdaterTellsToReinstall) {
 }
 
 TEST_F(Handlers, SaveNewAndRemoveWorkOnTheProjectFolder) {
-    Form->Edit1->setText(QStringLiteral("Tool"));
-    Form->Memo1->setPlainText(QStringLiteral("notes"));
-    Form->Button6->click();
+    Q(Form->Edit1)->setText(QStringLiteral("Tool"));
+    Q(Form->Memo1)->setPlainText(QStringLiteral("notes"));
+    Q(Form->Button6)->click();
     EXPECT_TRUE(std::filesystem::exists(ProjectFolder() + "/Tool.ini"));
     EXPECT_TRUE(std::filesystem::exists(ProjectFolder() + "/Tool.txt"));
 
     Dialogs.InputAnswers.push_back(u"Second");
-    Form->New1->trigger();
-    ASSERT_EQ(Form->ComboApps->count(), 2);
-    EXPECT_EQ(Form->ComboApps->currentText(), QStringLiteral("Second"));
+    Q(Form->New1)->trigger();
+    ASSERT_EQ(Q(Form->ComboApps)->count(), 2);
+    EXPECT_EQ(Q(Form->ComboApps)->currentText(), QStringLiteral("Second"));
 
     Dialogs.Answers.push_back(MessageAnswer::Yes);
-    Form->Delete1->trigger();
+    Q(Form->Delete1)->trigger();
     EXPECT_FALSE(std::filesystem::exists(ProjectFolder() + "/Second.ini"));
     EXPECT_FALSE(std::filesystem::exists(ProjectFolder() + "/Second.txt"));
-    EXPECT_EQ(Form->ComboApps->count(), 1);
+    EXPECT_EQ(Q(Form->ComboApps)->count(), 1);
     const auto messages = Dialogs.Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].Text, u"Done");
     EXPECT_EQ(messages[1].Caption, kApplicationTitle);
 
-    Form->OpenProjectFolder1->trigger();
+    Q(Form->OpenProjectFolder1)->trigger();
     ASSERT_FALSE(Calls().empty());
     EXPECT_EQ(Calls().back(), (ShellCall{ShellCall::Folder, U16(ProjectFolder()), u"", u""}));
 }
@@ -79,31 +79,31 @@ TEST_F(Handlers, SaveNewAndRemoveWorkOnTheProjectFolder) {
 TEST_F(Handlers, ChoosingAnotherProductAsksToSaveTheOneLeft) {
     Config.write("Tarvel Updater/App/Other.ini",
                  "\xEF\xBB\xBF[Info]\r\nName=Other\r\nNewVersion=9.9\r\n");
-    Form->Edit1->setText(QStringLiteral("Mine"));
-    Form->Button6->click();
-    ASSERT_EQ(Form->ComboApps->count(), 2);
-    const int other = Form->ComboApps->findText(QStringLiteral("Other"));
+    Q(Form->Edit1)->setText(QStringLiteral("Mine"));
+    Q(Form->Button6)->click();
+    ASSERT_EQ(Q(Form->ComboApps)->count(), 2);
+    const int other = Q(Form->ComboApps)->findText(QStringLiteral("Other"));
     ASSERT_GE(other, 0);
 
-    Form->Edit4->setFocus();
-    QTest::keyClicks(Form->Edit4, QStringLiteral("5"));
+    Q(Form->Edit4)->setFocus();
+    QTest::keyClicks(Q(Form->Edit4), QStringLiteral("5"));
     Dialogs.Answers.push_back(MessageAnswer::Yes);
-    Form->ComboApps->setFocus();
-    Form->ComboApps->setCurrentIndex(other);
-    emit Form->ComboApps->activated(other);
+    Q(Form->ComboApps)->setFocus();
+    Q(Form->ComboApps)->setCurrentIndex(other);
+    emit Q(Form->ComboApps)->activated(other);
 
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text, u"Save changes for \"Mine\"?");
-    EXPECT_EQ(Form->Edit1->text(), QStringLiteral("Other"));
-    EXPECT_EQ(Form->Edit4->text(), QStringLiteral("9.9"));
+    EXPECT_EQ(Q(Form->Edit1)->text(), QStringLiteral("Other"));
+    EXPECT_EQ(Q(Form->Edit4)->text(), QStringLiteral("9.9"));
     EXPECT_FALSE(Form->HasUnsavedChanges());
     EXPECT_NE(ReadBytes(ProjectFolder() + "/Mine.ini").find("NewVersion=1.25\r\n"),
               std::string::npos);
 }
 
 TEST_F(Handlers, ANameThatLeavesTheProjectFolderIsRefused) {
-    Form->Edit1->setText(QStringLiteral("../escape"));
-    Form->Button6->click();
+    Q(Form->Edit1)->setText(QStringLiteral("../escape"));
+    Q(Form->Button6)->click();
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Warning);
     EXPECT_FALSE(std::filesystem::exists(Config.path() + "/Tarvel Updater/escape.ini"));

@@ -45,10 +45,10 @@ class ProjectLoad : public SessionFixture {
     }
     // The user picks a product from the list.
     void Choose(const QString& name) {
-        const int index = Form->ComboApps->findText(name);
+        const int index = Q(Form->ComboApps)->findText(name);
         ASSERT_GE(index, 0);
-        Form->ComboApps->setCurrentIndex(index);
-        emit Form->ComboApps->activated(index);
+        Q(Form->ComboApps)->setCurrentIndex(index);
+        emit Q(Form->ComboApps)->activated(index);
     }
     // The window remembers the product at closing, so the next start
     // selects and loads it.
@@ -90,8 +90,8 @@ TEST_F(ProjectLoad, WindowSavesAHandWrittenProjectAsTheStoreAloneDoes) {
 
     // The window: loaded at start-up, then Save.
     StartWith(u"Hand");
-    ASSERT_EQ(Form->Edit1->text(), QStringLiteral("Hand"));
-    Form->Button6->click();
+    ASSERT_EQ(Q(Form->Edit1)->text(), QStringLiteral("Hand"));
+    Q(Form->Button6)->click();
 
     EXPECT_EQ(ReadBytes(AppPath("Hand.ini")), ReadBytes(Config.file("store/Hand.ini")));
     EXPECT_EQ(ReadBytes(AppPath("Hand.txt")), ReadBytes(Config.file("store/Hand.txt")));
@@ -115,22 +115,23 @@ TEST_F(ProjectLoad, LoadingFillsTheControlsAndLeavesNothingUnsaved) {
                               "ReplaceMainExe=1\r\nUpdateFrequency=0\r\n");
     WriteProject("B.ini", "[Info]\r\nName=B\r\nMethod=7\r\nSmartMethod=9\r\nLanguage=Klingon\r\n");
     StartWith(u"A");
-    EXPECT_EQ(Form->Edit2->text(), QStringLiteral("2.0")) << "the version box read the executable";
-    EXPECT_FALSE(Form->Edit2->isEnabled());
+    EXPECT_EQ(Q(Form->Edit2)->text(), QStringLiteral("2.0"))
+        << "the version box read the executable";
+    EXPECT_FALSE(Q(Form->Edit2)->isEnabled());
     EXPECT_EQ(Form->GUID, u"{G}");
     EXPECT_EQ(Form->Version, u"3.0");
-    EXPECT_EQ(Form->ComboBox5->currentText(), QStringLiteral("German"));
-    EXPECT_TRUE(Form->CheckBox6->isChecked());
-    EXPECT_FALSE(Form->CheckBox7->isChecked()) << "a missing flag reads unticked";
-    EXPECT_EQ(Form->ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(Q(Form->ComboBox5)->currentText(), QStringLiteral("German"));
+    EXPECT_TRUE(Q(Form->CheckBox6)->isChecked());
+    EXPECT_FALSE(Q(Form->CheckBox7)->isChecked()) << "a missing flag reads unticked";
+    EXPECT_EQ(Q(Form->ComboBox2)->currentIndex(), 0);
     EXPECT_FALSE(Form->HasUnsavedChanges());
 
     Choose(QStringLiteral("B"));
-    EXPECT_EQ(Form->Edit1->text(), QStringLiteral("B"));
-    EXPECT_EQ(Form->ComboBox1->currentIndex(), -1) << "an index the list lacks selects nothing";
-    EXPECT_EQ(Form->ComboBox3->currentIndex(), -1);
-    EXPECT_EQ(Form->ComboBox5->currentIndex(), -1);
-    EXPECT_EQ(Form->ComboBox2->currentIndex(), 1) << "the default of a missing key";
+    EXPECT_EQ(Q(Form->Edit1)->text(), QStringLiteral("B"));
+    EXPECT_EQ(Q(Form->ComboBox1)->currentIndex(), -1) << "an index the list lacks selects nothing";
+    EXPECT_EQ(Q(Form->ComboBox3)->currentIndex(), -1);
+    EXPECT_EQ(Q(Form->ComboBox5)->currentIndex(), -1);
+    EXPECT_EQ(Q(Form->ComboBox2)->currentIndex(), 1) << "the default of a missing key";
     EXPECT_FALSE(Form->HasUnsavedChanges());
     EXPECT_TRUE(Dialogs.Requests.empty());
 }
@@ -138,12 +139,12 @@ TEST_F(ProjectLoad, LoadingFillsTheControlsAndLeavesNothingUnsaved) {
 TEST_F(ProjectLoad, RefusedNameKeepsTheEditsWhenSwitchingAndClosing) {
     WriteProject("Other.ini", "[Info]\r\nName=Other\r\nNewVersion=9.9\r\n");
     StartWith(u"");
-    ASSERT_EQ(Form->ComboApps->count(), 1);
-    Form->Edit1->setFocus();
-    QTest::keyClicks(Form->Edit1, QStringLiteral("../Escape"));
-    Form->Edit4->setFocus();
-    Form->Edit4->selectAll();
-    QTest::keyClicks(Form->Edit4, QStringLiteral("5.0"));
+    ASSERT_EQ(Q(Form->ComboApps)->count(), 1);
+    Q(Form->Edit1)->setFocus();
+    QTest::keyClicks(Q(Form->Edit1), QStringLiteral("../Escape"));
+    Q(Form->Edit4)->setFocus();
+    Q(Form->Edit4)->selectAll();
+    QTest::keyClicks(Q(Form->Edit4), QStringLiteral("5.0"));
 
     Dialogs.Answers.push_back(MessageAnswer::Yes);
     Choose(QStringLiteral("Other"));
@@ -151,15 +152,16 @@ TEST_F(ProjectLoad, RefusedNameKeepsTheEditsWhenSwitchingAndClosing) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].Text, u"Save changes for \"../Escape\"?");
     EXPECT_EQ(messages[1].Icon, MessageIcon::Warning);
-    EXPECT_EQ(Form->Edit1->text(), QStringLiteral("../Escape")) << "the chosen product not loaded";
-    EXPECT_EQ(Form->Edit4->text(), QStringLiteral("5.0"));
-    EXPECT_EQ(Form->ComboApps->currentText(), QStringLiteral("Other"));
-    EXPECT_TRUE(Form->Edit1->hasFocus());
+    EXPECT_EQ(Q(Form->Edit1)->text(), QStringLiteral("../Escape"))
+        << "the chosen product not loaded";
+    EXPECT_EQ(Q(Form->Edit4)->text(), QStringLiteral("5.0"));
+    EXPECT_EQ(Q(Form->ComboApps)->currentText(), QStringLiteral("Other"));
+    EXPECT_TRUE(Q(Form->Edit1)->hasFocus());
     EXPECT_TRUE(Form->HasUnsavedChanges());
 
     Dialogs.Answers.push_back(MessageAnswer::Yes);
     EXPECT_FALSE(Close()) << "closing does not go on";
-    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Window->isVisible());
     EXPECT_EQ(Dialogs.Messages().size(), 4u);
     EXPECT_EQ(Key()->ReadString(u"Name"), u"") << "nothing of the close was stored";
 

@@ -43,7 +43,7 @@ class QtDialogsTest : public FormFixture {
   protected:
     void SetUp() override {
         FormFixture::SetUp();
-        Real.SetOwner(Form.get());
+        Real.SetOwner(Window.get());
     }
     QtDialogs Real;
 };
@@ -68,7 +68,7 @@ TEST_F(QtDialogsTest, YesNoQuestionOwnedByTheWindow) {
     EXPECT_EQ(title, QStringLiteral("Caption"));
     EXPECT_EQ(text, QStringLiteral("Save changes?"));
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(owner, Form.get());
+    EXPECT_EQ(owner, Window.get());
 }
 
 TEST_F(QtDialogsTest, PlainMessageHasNoIconAndOneButton) {

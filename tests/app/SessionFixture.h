@@ -3,7 +3,8 @@
 // builds and shows the window as the program entry does; Close() closes it.
 #pragma once
 
-#include "app/Unit1.h"
+#include "QtControls.h"
+#include "app/MainWindow.h"
 #include "platform/CommandLine.h"
 #include "platform/TRegistry.h"
 #include "store/RegistryState.h"
@@ -32,26 +33,28 @@ class SessionFixture : public testing::Test {
         std::filesystem::create_directories(Config.path() + "/Tarvel Updater");
     }
     ~SessionFixture() override {
-        Form.reset();
+        Window.reset();
         SetCommandLineArguments(std::vector<std::u16string>{});
     }
 
     void Start(std::vector<std::u16string> arguments = {}) {
-        Form.reset();
+        Form = nullptr;
+        Window.reset();
         SetCommandLineArguments(std::move(arguments));
-        TForm1Setup setup;
+        WindowSetup setup;
         setup.AppFolder = Tool.path16() + u"/";
         setup.ShellService = &Shell;
-        Form = std::make_unique<TForm1>(Dialogs, setup);
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Form->activateWindow();
+        Window = std::make_unique<MainWindow>(Dialogs, setup);
+        Form = &Window->Form;
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        Window->activateWindow();
         QApplication::processEvents();
     }
 
     // Closes the window as the user does; true when it closed.
     bool Close() {
-        const bool closed = Form->close();
+        const bool closed = Window->close();
         QApplication::processEvents();
         return closed;
     }
@@ -71,7 +74,9 @@ class SessionFixture : public testing::Test {
     ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
     ScriptedDialogs Dialogs;
     RecordingShell Shell;
-    std::unique_ptr<TForm1> Form;
+    // The Qt window, and the form it carries.
+    std::unique_ptr<MainWindow> Window;
+    TForm1* Form = nullptr;
 };
 
 } // namespace tarvel::test

@@ -36,8 +36,8 @@ TEST_F(Session, FirstStartListsNothingAndClosingCreatesTheKey) {
     std::filesystem::create_directories(ProjectFolder());
     Config.write("Tarvel Updater/App/Old.ini", "\xEF\xBB\xBF[Info]\r\nName=Old\r\n");
     Start();
-    EXPECT_EQ(Form->ComboApps->count(), 0);
-    EXPECT_EQ(T(Form->Edit1->text()), u"");
+    EXPECT_EQ(Q(Form->ComboApps)->count(), 0);
+    EXPECT_EQ(T(Q(Form->Edit1)->text()), u"");
     EXPECT_TRUE(Dialogs.Messages().empty());
     EXPECT_FALSE(Key());
 
@@ -51,38 +51,38 @@ TEST_F(Session, FirstStartListsNothingAndClosingCreatesTheKey) {
 
     // The next start lists the project that was there all along.
     Start();
-    ASSERT_EQ(Form->ComboApps->count(), 1);
-    EXPECT_EQ(T(Form->ComboApps->itemText(0)), u"Old");
+    ASSERT_EQ(Q(Form->ComboApps)->count(), 1);
+    EXPECT_EQ(T(Q(Form->ComboApps)->itemText(0)), u"Old");
 }
 
 TEST_F(Session, NamePlacementAndProjectComeBackAfterARestart) {
     Start();
-    Type(Form->Edit1, "Sample Editor");
-    Type(Form->Edit7, "-x");
-    Form->CheckBox8->setChecked(true);
-    Form->Memo1->setPlainText("[1.1]\nFixed");
-    Form->Button6->click();
+    Type(Q(Form->Edit1), "Sample Editor");
+    Type(Q(Form->Edit7), "-x");
+    Q(Form->CheckBox8)->setChecked(true);
+    Q(Form->Memo1)->setPlainText("[1.1]\nFixed");
+    Q(Form->Button6)->click();
     EXPECT_FALSE(Form->HasUnsavedChanges());
-    ASSERT_EQ(Form->ComboApps->count(), 1);
-    EXPECT_EQ(Form->ComboApps->currentIndex(), 0);
+    ASSERT_EQ(Q(Form->ComboApps)->count(), 1);
+    EXPECT_EQ(Q(Form->ComboApps)->currentIndex(), 0);
 
     // Inside the primary screen, so that no correction moves it back.
-    Form->move(30, 0);
-    Form->resize(Form->width() + 20, Form->height() + 30);
+    Window->move(30, 0);
+    Window->resize(Window->width() + 20, Window->height() + 30);
     QApplication::processEvents();
-    const QRect placed = Form->frameGeometry();
+    const QRect placed = Window->frameGeometry();
     ASSERT_TRUE(Close());
     EXPECT_TRUE(Dialogs.Messages().empty()); // saved: nothing to ask
 
     Start();
-    EXPECT_EQ(T(Form->Edit1->text()), u"Sample Editor");
-    EXPECT_EQ(T(Form->Edit7->text()), u"-x");
-    EXPECT_TRUE(Form->CheckBox8->isChecked());
-    EXPECT_EQ(T(Form->Memo1->toPlainText()), u"[1.1]\nFixed");
-    EXPECT_EQ(Form->ComboApps->currentIndex(), 0);
+    EXPECT_EQ(T(Q(Form->Edit1)->text()), u"Sample Editor");
+    EXPECT_EQ(T(Q(Form->Edit7)->text()), u"-x");
+    EXPECT_TRUE(Q(Form->CheckBox8)->isChecked());
+    EXPECT_EQ(T(Q(Form->Memo1)->toPlainText()), u"[1.1]\nFixed");
+    EXPECT_EQ(Q(Form->ComboApps)->currentIndex(), 0);
     EXPECT_FALSE(Form->HasUnsavedChanges());
-    EXPECT_EQ(Form->frameGeometry().size(), placed.size());
-    EXPECT_EQ(Form->frameGeometry().left(), placed.left());
+    EXPECT_EQ(Window->frameGeometry().size(), placed.size());
+    EXPECT_EQ(Window->frameGeometry().left(), placed.left());
 }
 
 TEST_F(Session, ClosingMaximizedWritesMaximizedAlone) {
@@ -91,7 +91,7 @@ TEST_F(Session, ClosingMaximizedWritesMaximizedAlone) {
     const int32_t width = Key()->ReadInteger(u"Width");
 
     Start();
-    Form->showMaximized();
+    Window->showMaximized();
     QApplication::processEvents();
     ASSERT_TRUE(Close());
     auto key = Key();
@@ -99,7 +99,7 @@ TEST_F(Session, ClosingMaximizedWritesMaximizedAlone) {
     EXPECT_EQ(key->ReadInteger(u"Width"), width);
 
     Start();
-    EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(Window->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(Session, StoredPlacementIsRestoredAndCorrectedAgainstThePrimaryScreen) {
@@ -124,9 +124,9 @@ TEST_F(Session, StoredPlacementIsRestoredAndCorrectedAgainstThePrimaryScreen) {
             registry.WriteInteger(u"Height", 723);
         }
         Start();
-        EXPECT_EQ(Form->frameGeometry().left(), c.ExpectedLeft) << c.Left;
-        EXPECT_EQ(Form->frameGeometry().width(), c.Width);
-        Form.reset();
+        EXPECT_EQ(Window->frameGeometry().left(), c.ExpectedLeft) << c.Left;
+        EXPECT_EQ(Window->frameGeometry().width(), c.Width);
+        Window.reset();
     }
 }
 
@@ -140,8 +140,8 @@ TEST_F(Session, ALeftWithoutTopRestoresTheLeftEdgeOnly) {
         registry.WriteInteger(u"Height", 730);
     }
     Start();
-    EXPECT_EQ(Form->frameGeometry().left(), 33);
-    EXPECT_EQ(Form->frameGeometry().width(), 710);
+    EXPECT_EQ(Window->frameGeometry().left(), 33);
+    EXPECT_EQ(Window->frameGeometry().width(), 710);
     EXPECT_TRUE(Dialogs.Messages().empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(Session, ClosingWithoutChangesAsksNothingAndAfterAChangeAsks) {
     EXPECT_TRUE(Dialogs.Messages().empty());
 
     Start();
-    Type(Form->Edit1, "Tool");
+    Type(Q(Form->Edit1), "Tool");
     Dialogs.Answers.push_back(MessageAnswer::Yes);
     ASSERT_TRUE(Close());
     const auto messages = Dialogs.Messages();
@@ -169,27 +169,27 @@ TEST_F(Session, SwitchAIsShownOnceAndDisablesTheTwoButtons) {
         u"file.\r\n\r\nMake sure that the \"URL of Update Info File\" is the same as in the "
         u"Tarvel Installer project (the Updater section).";
     Start({u"other", u"/a"});
-    EXPECT_FALSE(Form->Button1->isEnabled());
-    EXPECT_FALSE(Form->Button2->isEnabled());
+    EXPECT_FALSE(Q(Form->Button1)->isEnabled());
+    EXPECT_FALSE(Q(Form->Button2)->isEnabled());
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text, message);
     EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Information);
 
     // A modal box closing and another activation run nothing again.
-    Form->Label13->OnClick();
-    Form->activateWindow();
+    static_cast<TLinkLabel*>(Q(Form->Label13))->OnClick();
+    Window->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(Dialogs.Messages().size(), 2u);
 
     Start({u"/AB", u"-A"});
-    EXPECT_TRUE(Form->Button1->isEnabled());
+    EXPECT_TRUE(Q(Form->Button1)->isEnabled());
     EXPECT_EQ(Dialogs.Messages().size(), 2u);
 }
 
 TEST_F(Session, FirstActivationStartsTheOwnUpdaterSilentlyWhenPresent) {
     Start();
     EXPECT_TRUE(Shell.Calls.empty());
-    Form.reset();
+    Window.reset();
     Tool.write("Updater.exe", "stub");
     Start();
     ASSERT_EQ(Shell.Calls.size(), 1u);
@@ -226,15 +226,15 @@ TEST_F(Session, LegacyKeyIsImportedWhileNoProjectExists) {
         registry.WriteBool(u"SupportOldVer", false);
     }
     Start();
-    EXPECT_EQ(T(Form->Edit1->text()), u"Legacy");
-    EXPECT_EQ(T(Form->Edit2->text()), u"2.9"); // the version source was refreshed
-    EXPECT_EQ(Form->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(Form->ComboBox2->currentIndex(), 3);
-    EXPECT_EQ(Form->ComboBox3->currentIndex(), 2);
-    EXPECT_TRUE(Form->CheckBox6->isChecked());
-    EXPECT_FALSE(Form->CheckBox10->isChecked());
-    EXPECT_EQ(T(Form->Edit8->text()), u"new");
-    EXPECT_EQ(T(Form->Memo1->toPlainText()), u"[3.0]\nNew");
+    EXPECT_EQ(T(Q(Form->Edit1)->text()), u"Legacy");
+    EXPECT_EQ(T(Q(Form->Edit2)->text()), u"2.9"); // the version source was refreshed
+    EXPECT_EQ(Q(Form->ComboBox1)->currentIndex(), 2);
+    EXPECT_EQ(Q(Form->ComboBox2)->currentIndex(), 3);
+    EXPECT_EQ(Q(Form->ComboBox3)->currentIndex(), 2);
+    EXPECT_TRUE(Q(Form->CheckBox6)->isChecked());
+    EXPECT_FALSE(Q(Form->CheckBox10)->isChecked());
+    EXPECT_EQ(T(Q(Form->Edit8)->text()), u"new");
+    EXPECT_EQ(T(Q(Form->Memo1)->toPlainText()), u"[3.0]\nNew");
     EXPECT_FALSE(Form->HasUnsavedChanges());
     ASSERT_TRUE(Close());
     EXPECT_TRUE(Dialogs.Messages().empty());
@@ -246,7 +246,7 @@ TEST_F(Session, LegacyKeyIsImportedWhileNoProjectExists) {
 // save its state.
 TEST_F(Session, AStoreLockedElsewhereHoldsNeitherTheStartNorTheCloseForLong) {
     Start();
-    Form->Edit1->setText("Sample Editor"); // as a load does: nothing to save
+    Q(Form->Edit1)->setText("Sample Editor"); // as a load does: nothing to save
     ASSERT_TRUE(Close());
     LockHolder holder(Config.path() + "/Oblenda/registry.reg.lock");
     ASSERT_TRUE(holder.held());
@@ -255,11 +255,11 @@ TEST_F(Session, AStoreLockedElsewhereHoldsNeitherTheStartNorTheCloseForLong) {
     Clock::time_point started = Clock::now();
     Start();
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
-    EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(T(Form->Edit1->text()), u"Sample Editor");
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(T(Q(Form->Edit1)->text()), u"Sample Editor");
     EXPECT_TRUE(Dialogs.Messages().empty());
 
-    Form->Edit1->setText("Other");
+    Q(Form->Edit1)->setText("Other");
     started = Clock::now();
     EXPECT_TRUE(Close());
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(6));
@@ -294,11 +294,11 @@ TEST_F(Session, WhatCannotBeAStoreIsToldOnceAndTheWindowWorks) {
         c.Make();
         Dialogs.Requests.clear();
         Start();
-        EXPECT_TRUE(Form->isVisible());
+        EXPECT_TRUE(Window->isVisible());
         ASSERT_EQ(Dialogs.Messages().size(), 1u);
         EXPECT_NE(Dialogs.Messages()[0].Text.find(u"and was moved to"), std::u16string::npos)
             << Utf16ToUtf8(Dialogs.Messages()[0].Text);
-        Form->Edit1->setText("Kept");
+        Q(Form->Edit1)->setText("Kept");
         ASSERT_TRUE(Close());
         EXPECT_EQ(Dialogs.Messages().size(), 1u) << "told once";
         ASSERT_TRUE(Key());
@@ -315,19 +315,19 @@ TEST_F(Session, AProjectFileNamedInLatin1IsListedLoadedAndRemoved) {
                  "\xEF\xBB\xBF[Info]\r\nName=Caf\xC3\xA9\r\nNewVersion=3.0\r\n");
     Config.write("Tarvel Updater/App/Caf\xE9.txt", "[3.0]\r\nNew");
     Start();
-    ASSERT_EQ(Form->ComboApps->count(), 1);
-    EXPECT_EQ(FileNameToBytes(T(Form->ComboApps->itemText(0))), "Caf\xE9");
-    Form->ComboApps->setCurrentIndex(0);
-    Form->ComboApps->activated(0);
+    ASSERT_EQ(Q(Form->ComboApps)->count(), 1);
+    EXPECT_EQ(FileNameToBytes(T(Q(Form->ComboApps)->itemText(0))), "Caf\xE9");
+    Q(Form->ComboApps)->setCurrentIndex(0);
+    Q(Form->ComboApps)->activated(0);
     EXPECT_TRUE(Dialogs.Messages().empty()) << "no \"File not found\"";
-    EXPECT_EQ(T(Form->Edit4->text()), u"3.0");
-    EXPECT_EQ(T(Form->Memo1->toPlainText()), u"[3.0]\nNew");
+    EXPECT_EQ(T(Q(Form->Edit4)->text()), u"3.0");
+    EXPECT_EQ(T(Q(Form->Memo1)->toPlainText()), u"[3.0]\nNew");
 
     Dialogs.Answers.push_back(MessageAnswer::Yes);
-    Form->Delete1->trigger();
+    Q(Form->Delete1)->trigger();
     EXPECT_FALSE(PathExists(ProjectFolder() + "/Caf\xE9.ini"));
     EXPECT_FALSE(PathExists(ProjectFolder() + "/Caf\xE9.txt"));
-    EXPECT_EQ(Form->ComboApps->count(), 0);
+    EXPECT_EQ(Q(Form->ComboApps)->count(), 0);
 }
 
 TEST_F(Session, AppFolderFailureShowsTheErrorBoxAndTheWindowStillOpens) {
@@ -336,7 +336,7 @@ TEST_F(Session, AppFolderFailureShowsTheErrorBoxAndTheWindowStillOpens) {
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text, u"Invalid filename.");
     EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Error);
-    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Window->isVisible());
 }
 
 } // namespace

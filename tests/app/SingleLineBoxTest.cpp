@@ -39,7 +39,7 @@ TEST_F(SingleLineBox, APasteKeepsTheTextUpToItsFirstLineBreak) {
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        QLineEdit* box = Form->Edit4;
+        QLineEdit* box = Q(Form->Edit4);
         box->setText(c.Before);
         box->setFocus();
         if (c.SelectTo < 0)
@@ -56,7 +56,8 @@ TEST_F(SingleLineBox, APasteKeepsTheTextUpToItsFirstLineBreak) {
 }
 
 TEST_F(SingleLineBox, EveryBoxAndEveryWayInKeepsOneLine) {
-    for (QLineEdit* box : Form->EditBoxes()) {
+    for (TextBox* edit : Form->EditBoxes()) {
+        QLineEdit* box = Q(edit);
         SCOPED_TRACE(box->objectName().toStdString());
         box->setEnabled(true);
         box->setText(QStringLiteral("v"));
@@ -71,7 +72,7 @@ TEST_F(SingleLineBox, EveryBoxAndEveryWayInKeepsOneLine) {
 }
 
 TEST_F(SingleLineBox, ADroppedTextIsCutAsAPasteIs) {
-    QLineEdit* box = Form->Edit5;
+    QLineEdit* box = Q(Form->Edit5);
     box->setText(QStringLiteral("https://x.test/"));
     QMimeData data;
     data.setText(QStringLiteral("a.exe\r\nURL=https://attacker.test/x.exe"));
@@ -85,7 +86,8 @@ TEST_F(SingleLineBox, ADroppedTextIsCutAsAPasteIs) {
 
 TEST_F(SingleLineBox, ValuesOfAnyLengthStayWhole) {
     const std::u16string long40k(40000, u'x');
-    for (QLineEdit* box : Form->EditBoxes()) {
+    for (TextBox* edit : Form->EditBoxes()) {
+        QLineEdit* box = Q(edit);
         SCOPED_TRACE(box->objectName().toStdString());
         SetEditText(box, long40k);
         EXPECT_EQ(EditText(box).size(), 40000u);

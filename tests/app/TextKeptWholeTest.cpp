@@ -37,7 +37,7 @@ class TextKeptWhole : public SessionFixture {
         ASSERT_TRUE(registry.OpenKey(kRegistryKey, true));
         registry.WriteString(u"Name", settings.Name);
         Start();
-        ASSERT_EQ(EditText(Form->Edit1), settings.Name);
+        ASSERT_EQ(EditText(Q(Form->Edit1)), settings.Name);
     }
     static TProductSettings Project() {
         TProductSettings s;
@@ -52,9 +52,9 @@ TEST_F(TextKeptWhole, ValuesOfFortyThousandCharactersComeBackWhole) {
     s.DownloadLink = u"https://www.sample.test/" + std::u16string(40000, u'd');
     s.UpdaterParameters = std::u16string(40000, u'p');
     StartWithProject(s, "[1.2]");
-    EXPECT_EQ(EditText(Form->Edit5).size(), s.DownloadLink.size());
+    EXPECT_EQ(EditText(Q(Form->Edit5)).size(), s.DownloadLink.size());
     const std::string before = ReadBytes(AppPath("Kept.ini"));
-    Form->Button6->click();
+    Q(Form->Button6)->click();
     EXPECT_EQ(ReadBytes(AppPath("Kept.ini")), before);
 }
 
@@ -63,26 +63,26 @@ TEST_F(TextKeptWhole, WhatsNewUnitsTheBoxWouldTakeForBreaksComeBack) {
                                 u"\u00B6 typed pilcrow\r\n\u2028line separator";
     const std::string companion = std::string(kMark) + Utf16ToUtf8(text);
     StartWithProject(Project(), companion);
-    EXPECT_EQ(MemoText(Form->Memo1), text);
-    EXPECT_EQ(Form->Memo1->document()->blockCount(), 4) << "no paragraph of their own";
+    EXPECT_EQ(MemoText(Q(Form->Memo1)), text);
+    EXPECT_EQ(Q(Form->Memo1)->document()->blockCount(), 4) << "no paragraph of their own";
     EXPECT_FALSE(Form->HasUnsavedChanges());
-    Form->Button6->click();
+    Q(Form->Button6)->click();
     EXPECT_EQ(ReadBytes(AppPath("Kept.txt")), companion);
 
     // Typing beside a stand-in types what is typed. In the box, CR LF is one
     // position: the first U+2029 stands one before its place in the text.
     const size_t separator = text.find(u'\u2029');
-    QTextCursor cursor(Form->Memo1->document());
+    QTextCursor cursor(Q(Form->Memo1)->document());
     cursor.setPosition(static_cast<int>(separator)); // just after it
-    Form->Memo1->setTextCursor(cursor);
-    Form->Memo1->setFocus();
-    QTest::keyClicks(Form->Memo1, QStringLiteral("x"));
+    Q(Form->Memo1)->setTextCursor(cursor);
+    Q(Form->Memo1)->setFocus();
+    QTest::keyClicks(Q(Form->Memo1), QStringLiteral("x"));
     std::u16string typed = text;
     typed.insert(separator + 1, u"x");
-    EXPECT_EQ(MemoText(Form->Memo1), typed);
+    EXPECT_EQ(MemoText(Q(Form->Memo1)), typed);
 
     // The lines update.txt receives hold the units, not their stand-ins.
-    const DisplayedText lines = DisplayedLines(Form->Memo1);
+    const DisplayedText lines = DisplayedLines(Q(Form->Memo1));
     std::u16string joined;
     for (const std::u16string& line : lines.Lines)
         joined += line;
@@ -92,17 +92,17 @@ TEST_F(TextKeptWhole, WhatsNewUnitsTheBoxWouldTakeForBreaksComeBack) {
 
 TEST_F(TextKeptWhole, TextTheAnsiCompanionCannotHoldIsSavedAsUtf8) {
     StartWithProject(Project(), "[1.2]\r\nCaf\xE9");
-    Form->Button6->click();
+    Q(Form->Button6)->click();
     EXPECT_EQ(ReadBytes(AppPath("Kept.txt")), "[1.2]\r\nCaf\xE9") << "as it was";
 
-    Form->Memo1->moveCursor(QTextCursor::End);
-    Form->Memo1->setFocus();
-    QTest::keyClick(Form->Memo1, Qt::Key_Return);
+    Q(Form->Memo1)->moveCursor(QTextCursor::End);
+    Q(Form->Memo1)->setFocus();
+    QTest::keyClick(Q(Form->Memo1), Qt::Key_Return);
     // Typed through an input method: a key event carrying the text.
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier,
                     QString::fromStdU16String(u"\u041A\u0430\u0444\u0435 \u4E2D"));
-    QApplication::sendEvent(Form->Memo1, &typed);
-    Form->Button6->click();
+    QApplication::sendEvent(Q(Form->Memo1), &typed);
+    Q(Form->Button6)->click();
     EXPECT_EQ(ReadBytes(AppPath("Kept.txt")),
               std::string(kMark) + "[1.2]\r\nCaf\xC3\xA9\r\n\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5 "
                                    "\xE4\xB8\xAD");

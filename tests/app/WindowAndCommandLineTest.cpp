@@ -38,7 +38,7 @@ class WindowAndCommandLine : public SessionFixture {
         ASSERT_TRUE(registry.OpenKey(kRegistryKey, true));
         registry.WriteString(u"Name", u"Sample Editor");
         Start();
-        ASSERT_EQ(Form->Edit1->text(), QStringLiteral("Sample Editor"));
+        ASSERT_EQ(Q(Form->Edit1)->text(), QStringLiteral("Sample Editor"));
     }
 
     ProgramRun Tarvel(std::vector<std::string> arguments) const {
@@ -60,11 +60,11 @@ class WindowAndCommandLine : public SessionFixture {
 };
 
 TEST_F(WindowAndCommandLine, SaveWritesTheSameProject) {
-    Form->Edit4->setFocus();
-    Form->Edit4->selectAll();
-    QTest::keyClicks(Form->Edit4, QStringLiteral("1.2"));
-    Form->CheckBox8->setChecked(true);
-    Form->Button6->click();
+    Q(Form->Edit4)->setFocus();
+    Q(Form->Edit4)->selectAll();
+    QTest::keyClicks(Q(Form->Edit4), QStringLiteral("1.2"));
+    Q(Form->CheckBox8)->setChecked(true);
+    Q(Form->Button6)->click();
 
     const ProgramRun run =
         Tarvel({"set", "Sample Editor", "NewVersion=1.2", "64bit=1", "--tool-folder", Tool.path()});
@@ -76,9 +76,10 @@ TEST_F(WindowAndCommandLine, SaveWritesTheSameProject) {
 }
 
 TEST_F(WindowAndCommandLine, UpdateTxtBreaksTheParagraphWhereTheBoxDoes) {
-    ASSERT_EQ(Form->size(), TForm1::kDesignClientSize) << "the box at its designed size";
+    ASSERT_EQ(SessionFixture::Window->size(), MainWindow::kDesignClientSize)
+        << "the box at its designed size";
     Dialogs.SaveAnswers.push_back(Config.file16("window-update.txt"));
-    Form->Button4->click();
+    Q(Form->Button4)->click();
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Information);
 
@@ -100,9 +101,10 @@ TEST_F(WindowAndCommandLine, UpdateTxtOfAParagraphWithStandInsIsTheSame) {
     for (const char* folder : {"Tarvel Updater/App/", "cli/"})
         Config.write(std::string(folder) + "Sample Editor.txt", changes);
     Form->LoadProject();
-    ASSERT_EQ(Form->size(), TForm1::kDesignClientSize) << "the box at its designed size";
+    ASSERT_EQ(SessionFixture::Window->size(), MainWindow::kDesignClientSize)
+        << "the box at its designed size";
     Dialogs.SaveAnswers.push_back(Config.file16("window-update.txt"));
-    Form->Button4->click();
+    Q(Form->Button4)->click();
     const ProgramRun run =
         Tarvel({"update-txt", "Sample Editor", "--lossy", "-o", Config.file("cli-update.txt")});
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -122,10 +124,10 @@ TEST_F(WindowAndCommandLine, ASaveOverAChangeFromTheCommandLineAsksFirst) {
     EXPECT_EQ(run.Out, "wrote " + project + "\nwrote " + ProjectFolder() + "/Sample Editor.txt\n");
     const std::string theirs = ReadBytes(project);
 
-    Form->Edit9->setFocus();
-    QTest::keyClicks(Form->Edit9, QStringLiteral("Pro"));
+    Q(Form->Edit9)->setFocus();
+    QTest::keyClicks(Q(Form->Edit9), QStringLiteral("Pro"));
     Dialogs.Answers.push_back(MessageAnswer::No);
-    Form->Button6->click();
+    Q(Form->Button6)->click();
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text,
               u"\"" + U16(project) +
@@ -147,11 +149,11 @@ TEST_F(WindowAndCommandLine, ASaveOverAChangeFromTheCommandLineAsksFirst) {
 }
 
 TEST_F(WindowAndCommandLine, NoQuestionWhenNothingChangedElsewhere) {
-    Form->Edit9->setFocus();
-    QTest::keyClicks(Form->Edit9, QStringLiteral("Pro"));
-    Form->Button6->click();
-    QTest::keyClicks(Form->Edit9, QStringLiteral("fessional"));
-    Form->Button6->click();
+    Q(Form->Edit9)->setFocus();
+    QTest::keyClicks(Q(Form->Edit9), QStringLiteral("Pro"));
+    Q(Form->Button6)->click();
+    QTest::keyClicks(Q(Form->Edit9), QStringLiteral("fessional"));
+    Q(Form->Button6)->click();
     EXPECT_TRUE(Dialogs.Requests.empty());
     EXPECT_NE(ReadBytes(ProjectFolder() + "/Sample Editor.ini").find("AppEdition=Professional"),
               std::string::npos);

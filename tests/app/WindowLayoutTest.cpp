@@ -138,12 +138,12 @@ QRect expectedPlace(const Placed& control, QSize delta) {
 class WindowLayout : public FormFixture {
   protected:
     QWidget* Find(const char* name) const {
-        return Form->findChild<QWidget*>(QString::fromLatin1(name));
+        return Window->findChild<QWidget*>(QString::fromLatin1(name));
     }
 
     // Checks every control's place for the window's current size.
     void ExpectPlaces() const {
-        const QSize windowDelta = Form->size() - TForm1::kDesignClientSize;
+        const QSize windowDelta = Window->size() - MainWindow::kDesignClientSize;
         const QSize groupDelta = Find("GroupBox2")->size() - QSize(336, 374);
         for (const Placed& control : kPlaced) {
             SCOPED_TRACE(control.Name);
@@ -161,18 +161,19 @@ class WindowLayout : public FormFixture {
                 EXPECT_EQ(widget->geometry(), expected);
             }
         }
-        EXPECT_EQ(Form->StatusBar1->geometry(), QRect(0, Form->height() - 19, Form->width(), 19));
+        EXPECT_EQ(Q(Form->StatusBar1)->geometry(),
+                  QRect(0, Window->height() - 19, Window->width(), 19));
     }
 };
 
 TEST_F(WindowLayout, EveryControlHasItsCaptionAndContainer) {
-    EXPECT_EQ(Text(Form->windowTitle()), kMainWindowCaption);
+    EXPECT_EQ(Text(Window->windowTitle()), kMainWindowCaption);
     for (const Placed& control : kPlaced) {
         SCOPED_TRACE(control.Name);
         QWidget* widget = Find(control.Name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(Text(shownText(widget)), control.Text);
-        const QWidget* container = *control.Container ? Find(control.Container) : Form.get();
+        const QWidget* container = *control.Container ? Find(control.Container) : Window.get();
         EXPECT_EQ(widget->parentWidget(), container);
         EXPECT_EQ(widget->font().pixelSize(), 11);
     }
@@ -192,10 +193,10 @@ TEST_F(WindowLayout, InitialStates) {
             EXPECT_EQ(combo->isEditable(), name == "ComboBox4");
         }
     }
-    EXPECT_TRUE(Form->Memo2->isReadOnly());
-    EXPECT_FALSE(Form->Memo1->isReadOnly());
-    EXPECT_EQ(Form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(Form->Memo2->document()->blockCount(), 2) << "two paragraphs";
+    EXPECT_TRUE(Q(Form->Memo2)->isReadOnly());
+    EXPECT_FALSE(Q(Form->Memo1)->isReadOnly());
+    EXPECT_EQ(Q(Form->Memo1)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(Q(Form->Memo2)->document()->blockCount(), 2) << "two paragraphs";
 }
 
 TEST_F(WindowLayout, HintsAreTooltips) {
@@ -218,19 +219,19 @@ TEST_F(WindowLayout, ListsHoldTheirItemsAndSelections) {
             items << combo->itemText(i);
         return items.join(u'|').toStdU16String();
     };
-    EXPECT_EQ(itemsOf(Form->ComboBox1), u"Registry (by using Product GUID)|Main Executable File|"
-                                        u"Updater.ini");
-    EXPECT_EQ(Form->ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(itemsOf(Form->ComboBox2), u"on Windows Startup|Every Day|Every Week|Every Month");
-    EXPECT_EQ(Form->ComboBox2->currentIndex(), 1);
-    EXPECT_EQ(itemsOf(Form->ComboBox3),
+    EXPECT_EQ(itemsOf(Q(Form->ComboBox1)), u"Registry (by using Product GUID)|Main Executable File|"
+                                           u"Updater.ini");
+    EXPECT_EQ(Q(Form->ComboBox1)->currentIndex(), 1);
+    EXPECT_EQ(itemsOf(Q(Form->ComboBox2)), u"on Windows Startup|Every Day|Every Week|Every Month");
+    EXPECT_EQ(Q(Form->ComboBox2)->currentIndex(), 1);
+    EXPECT_EQ(itemsOf(Q(Form->ComboBox3)),
               u"1. Prompt to turn off notification for current version|2. Prompt to open "
               u"Options dialog|3. Prompt #1 and #2|4. Automatically turn off notification for "
               u"current version");
-    EXPECT_EQ(Form->ComboBox3->currentIndex(), 0);
-    EXPECT_EQ(itemsOf(Form->ComboBox4), u"|/A|/S|/X|/F|/O|/Init|/Remove");
-    EXPECT_EQ(Form->ComboBox4->currentIndex(), -1);
-    EXPECT_EQ(Form->ComboApps->count(), 0);
+    EXPECT_EQ(Q(Form->ComboBox3)->currentIndex(), 0);
+    EXPECT_EQ(itemsOf(Q(Form->ComboBox4)), u"|/A|/S|/X|/F|/O|/Init|/Remove");
+    EXPECT_EQ(Q(Form->ComboBox4)->currentIndex(), -1);
+    EXPECT_EQ(Q(Form->ComboApps)->count(), 0);
 }
 
 TEST_F(WindowLayout, LinksAreBlueWithTheHandCursor) {
@@ -246,7 +247,7 @@ TEST_F(WindowLayout, LinksAreBlueWithTheHandCursor) {
 }
 
 TEST_F(WindowLayout, StatusBarHasTheTwoPanels) {
-    const std::vector<TStatusPanel>& panels = Form->StatusBar1->Panels();
+    const std::vector<TStatusPanel>& panels = Q(Form->StatusBar1)->Panels();
     ASSERT_EQ(panels.size(), 2u);
     EXPECT_EQ(panels[0].Width, 520);
     EXPECT_EQ(panels[0].Alignment, Qt::AlignLeft);
@@ -254,17 +255,17 @@ TEST_F(WindowLayout, StatusBarHasTheTwoPanels) {
     EXPECT_EQ(panels[1].Width, 128);
     EXPECT_EQ(panels[1].Alignment, Qt::AlignRight);
     EXPECT_EQ(panels[1].Text, u"Check for Updates        ");
-    EXPECT_EQ(Form->StatusBar1->PanelRect(1).left(), 520);
-    EXPECT_EQ(Form->StatusBar1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(Q(Form->StatusBar1)->PanelRect(1).left(), 520);
+    EXPECT_EQ(Q(Form->StatusBar1)->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(WindowLayout, ProductListHasItsContextMenu) {
-    EXPECT_EQ(Form->ComboApps->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(Q(Form->ComboApps)->contextMenuPolicy(), Qt::CustomContextMenu);
     QStringList captions;
-    for (const QAction* action : Form->PopupMenu1->actions())
+    for (const QAction* action : Q(Form->PopupMenu1)->actions())
         captions << action->text();
     EXPECT_EQ(captions.join(u'|'), QStringLiteral("New...|Remove...|Open Project Folder"));
-    EXPECT_EQ(Form->PopupMenu1->actions().value(1), Form->Delete1);
+    EXPECT_EQ(Q(Form->PopupMenu1)->actions().value(1), Q(Form->Delete1));
 }
 
 TEST_F(WindowLayout, TabOrderRunsThroughTheGroupBoxes) {
@@ -290,33 +291,33 @@ TEST_F(WindowLayout, TabOrderRunsThroughTheGroupBoxes) {
 // Whatever frame the platform draws, the client area opens at the designed
 // size (the frame under a real window manager is tested on an X server).
 TEST_F(WindowLayout, OpensAtTheDesignedClientSize) {
-    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+    EXPECT_EQ(Window->size(), MainWindow::kDesignClientSize);
     ExpectPlaces();
 }
 
 TEST_F(WindowLayout, CannotBeMadeSmallerThanTheDesignedClientArea) {
-    Form->resize(300, 200);
+    Window->resize(300, 200);
     QTest::qWait(0);
-    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
-    Form->resize(300, 900);
+    EXPECT_EQ(Window->size(), MainWindow::kDesignClientSize);
+    Window->resize(300, 900);
     QTest::qWait(0);
-    EXPECT_EQ(Form->size(), QSize(688, 900));
+    EXPECT_EQ(Window->size(), QSize(688, 900));
     ExpectPlaces();
 }
 
 TEST_F(WindowLayout, EnlargingMovesAndGrowsTheAnchoredControls) {
     const QRect details = Find("GroupBox1")->geometry();
     const QRect advanced = Find("GroupBox3")->geometry();
-    const QRect memo1 = Form->Memo1->geometry();
-    const QRect button5 = Form->Button5->geometry();
-    Form->resize(Form->width() + 150, Form->height() + 90);
+    const QRect memo1 = Q(Form->Memo1)->geometry();
+    const QRect button5 = Q(Form->Button5)->geometry();
+    Window->resize(Window->width() + 150, Window->height() + 90);
     QTest::qWait(0);
     ExpectPlaces();
     EXPECT_EQ(Find("GroupBox1")->geometry(), details);
     EXPECT_EQ(Find("GroupBox3")->geometry(), advanced);
-    EXPECT_EQ(Form->Memo1->geometry(), memo1.adjusted(0, 0, 150, 90));
-    EXPECT_EQ(Form->Button5->geometry(), button5.translated(0, 90));
-    EXPECT_EQ(Form->Button7->geometry().right(),
+    EXPECT_EQ(Q(Form->Memo1)->geometry(), memo1.adjusted(0, 0, 150, 90));
+    EXPECT_EQ(Q(Form->Button5)->geometry(), button5.translated(0, 90));
+    EXPECT_EQ(Q(Form->Button7)->geometry().right(),
               Find("GroupBox2")->width() - (336 - (269 + 53)) - 1);
 }
 

@@ -22,7 +22,7 @@ class WhatsNewKeys : public SessionFixture {
     }
     bool WaitForFocus(QWidget* widget) {
         for (int tries = 0; tries < 100; ++tries) {
-            if (QApplication::focusWidget() == widget && Form->isActiveWindow())
+            if (QApplication::focusWidget() == widget && Window->isActiveWindow())
                 return true;
             QTest::qWait(50);
         }
@@ -32,19 +32,19 @@ class WhatsNewKeys : public SessionFixture {
 
 TEST_F(WhatsNewKeys, TabAndShiftTabMoveTheFocusInsteadOfTyping) {
     Start();
-    Form->activateWindow();
-    Form->Memo1->setFocus();
-    ASSERT_TRUE(WaitForFocus(Form->Memo1));
+    Window->activateWindow();
+    Q(Form->Memo1)->setFocus();
+    ASSERT_TRUE(WaitForFocus(Q(Form->Memo1)));
     Type("a");
-    ASSERT_EQ(Form->Memo1->toPlainText(), QStringLiteral("a")) << "keys reach the box";
+    ASSERT_EQ(Q(Form->Memo1)->toPlainText(), QStringLiteral("a")) << "keys reach the box";
 
     Press("Tab");
-    EXPECT_NE(QApplication::focusWidget(), Form->Memo1);
-    EXPECT_EQ(Form->Memo1->toPlainText(), QStringLiteral("a"));
+    EXPECT_NE(QApplication::focusWidget(), Q(Form->Memo1));
+    EXPECT_EQ(Q(Form->Memo1)->toPlainText(), QStringLiteral("a"));
     Press("shift+Tab");
-    EXPECT_EQ(QApplication::focusWidget(), Form->Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), Q(Form->Memo1));
     Type("b");
-    EXPECT_EQ(Form->Memo1->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(Q(Form->Memo1)->toPlainText(), QStringLiteral("ab"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ class WindowFrame : public SessionFixture {
   protected:
     // The frame the window manager drew, as it announces it to clients.
     QMargins FrameExtents() const {
-        const std::string window = std::to_string(Form->winId());
+        const std::string window = std::to_string(Window->winId());
         const std::string text = XTool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
         int left = 0, right = 0, top = 0, bottom = 0;
         const size_t equals = text.find('=');
@@ -34,8 +34,8 @@ class WindowFrame : public SessionFixture {
         for (int tries = 0; tries < 100; ++tries) {
             QTest::qWait(50);
             frame = FrameExtents();
-            if (!frame.isNull() && !Form->RestoredOuterSize &&
-                Form->frameGeometry().size() == Outer(Form->size(), frame))
+            if (!frame.isNull() && !Window->RestoredOuterSize &&
+                Window->frameGeometry().size() == Outer(Window->size(), frame))
                 break;
         }
         QTest::qWait(200);
@@ -43,7 +43,7 @@ class WindowFrame : public SessionFixture {
     }
 
     void WaitForSize(QSize client) {
-        for (int tries = 0; tries < 100 && Form->size() != client; ++tries)
+        for (int tries = 0; tries < 100 && Window->size() != client; ++tries)
             QTest::qWait(50);
     }
 };
@@ -52,30 +52,30 @@ TEST_F(WindowFrame, FirstStartOpensAtTheDesignedClientAreaInsideTheFrame) {
     Start();
     const QMargins frame = Framed();
     ASSERT_FALSE(frame.isNull()) << "the window manager drew no frame";
-    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
-    EXPECT_EQ(Form->frameGeometry().size(), Outer(TForm1::kDesignClientSize, frame));
+    EXPECT_EQ(Window->size(), MainWindow::kDesignClientSize);
+    EXPECT_EQ(Window->frameGeometry().size(), Outer(MainWindow::kDesignClientSize, frame));
     // The limit the window manager is given is the designed client area.
-    EXPECT_NE(XTool("xprop", {"-id", std::to_string(Form->winId()), "WM_NORMAL_HINTS"})
+    EXPECT_NE(XTool("xprop", {"-id", std::to_string(Window->winId()), "WM_NORMAL_HINTS"})
                   .find("program specified minimum size: 688 by 685"),
               std::string::npos);
-    Form->resize(300, 200);
+    Window->resize(300, 200);
     QTest::qWait(300);
-    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+    EXPECT_EQ(Window->size(), MainWindow::kDesignClientSize);
 }
 
 TEST_F(WindowFrame, SizeAndPlaceStayTheSameOverRestarts) {
     Start();
     Framed();
     const QSize chosen(800, 700);
-    Form->resize(chosen);
+    Window->resize(chosen);
     WaitForSize(chosen);
-    const QRect first = Form->frameGeometry();
+    const QRect first = Window->frameGeometry();
     ASSERT_TRUE(Close());
     for (int start = 1; start <= 4; ++start) {
         Start();
         const QMargins frame = Framed();
-        EXPECT_EQ(Form->size(), chosen) << "start " << start;
-        EXPECT_EQ(Form->frameGeometry(), first) << "start " << start;
+        EXPECT_EQ(Window->size(), chosen) << "start " << start;
+        EXPECT_EQ(Window->frameGeometry(), first) << "start " << start;
         ASSERT_TRUE(Close());
         const std::optional<TRegistry> key = Key();
         ASSERT_TRUE(key);
@@ -87,21 +87,21 @@ TEST_F(WindowFrame, SizeAndPlaceStayTheSameOverRestarts) {
 TEST_F(WindowFrame, MaximizedComesBackMaximizedAndUnmaximizesToTheNormalSize) {
     Start();
     Framed();
-    Form->showMaximized();
-    for (int tries = 0; tries < 100 && !Form->isMaximized(); ++tries)
+    Window->showMaximized();
+    for (int tries = 0; tries < 100 && !Window->isMaximized(); ++tries)
         QTest::qWait(50);
-    ASSERT_TRUE(Form->isMaximized());
+    ASSERT_TRUE(Window->isMaximized());
     ASSERT_TRUE(Close());
     EXPECT_EQ(Key()->ReadInteger(u"Maximized"), 1);
 
     Start();
-    for (int tries = 0; tries < 100 && !Form->isMaximized(); ++tries)
+    for (int tries = 0; tries < 100 && !Window->isMaximized(); ++tries)
         QTest::qWait(50);
-    EXPECT_TRUE(Form->isMaximized());
-    EXPECT_GT(Form->width(), TForm1::kDesignClientSize.width());
-    Form->showNormal();
-    WaitForSize(TForm1::kDesignClientSize);
-    EXPECT_EQ(Form->size(), TForm1::kDesignClientSize);
+    EXPECT_TRUE(Window->isMaximized());
+    EXPECT_GT(Window->width(), MainWindow::kDesignClientSize.width());
+    Window->showNormal();
+    WaitForSize(MainWindow::kDesignClientSize);
+    EXPECT_EQ(Window->size(), MainWindow::kDesignClientSize);
 }
 
 } // namespace

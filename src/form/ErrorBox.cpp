@@ -1,4 +1,4 @@
-#include "app/ErrorBox.h"
+#include "form/ErrorBox.h"
 
 #include "core/Captions.h"
 #include "platform/Error.h"

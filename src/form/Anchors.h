@@ -2,8 +2,7 @@
 // their distance when the container changes size.
 #pragma once
 
-#include <QRect>
-#include <QSize>
+#include "form/Geometry.h"
 
 namespace tarvel {
 
@@ -20,7 +19,7 @@ inline constexpr unsigned kAnchorsDefault = AnchorLeft | AnchorTop;
 // the designed container of size `designed`. An edge anchored on both sides
 // stretches; one anchored on the far side only moves; one anchored on
 // neither keeps its centre in proportion.
-QRect AnchoredGeometry(const QRect& design, unsigned anchors, const QSize& designed,
-                       const QSize& current);
+Rect AnchoredGeometry(const Rect& design, unsigned anchors, const Size& designed,
+                      const Size& current);
 
 } // namespace tarvel
