@@ -61,14 +61,23 @@ bool inProjectFile(const SettingDescription& setting) {
 
 } // namespace
 
-std::u16string ProductNameProblem(std::u16string_view name) {
-    if (name.find_first_of(u"/\\") != std::u16string_view::npos)
-        return u"The product name \"" + std::u16string(name) +
-               u"\" cannot be used: it must not contain \"/\" or \"\\\", because the project "
-               u"file would then lie outside the project folder.";
-    if (name == u"." || name == u"..")
-        return u"The product name \"" + std::u16string(name) +
-               u"\" cannot be used: \".\" and \"..\" name folders, not projects.";
+std::u16string ProductNameProblem(std::u16string_view name, PathStyle style) {
+    const std::u16string cannot =
+        u"The product name \"" + std::u16string(name) + u"\" cannot be used: ";
+    // A separator would put the file in another folder; on Windows a colon
+    // names a stream of another file (or a drive).
+    const std::u16string_view separators = style == PathStyle::Windows ? u"/\\" : u"/";
+    if (const size_t at = name.find_first_of(separators); at != std::u16string_view::npos)
+        return cannot + u"it must not contain \"" + name[at] +
+               u"\", which separates folders: the project file would lie outside the project "
+               u"folder.";
+    if (style == PathStyle::Windows && name.find(u':') != std::u16string_view::npos)
+        return cannot + u"it must not contain \":\", which would name a stream of another file "
+                        u"rather than a project file.";
+    // A file name ends at its first NUL: the file written would be another.
+    if (name.find(u'\0') != std::u16string_view::npos)
+        return cannot + u"it must not contain a NUL character, which would end the file's name "
+                        u"early.";
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/ProductSettings.h"
 #include "platform/Encoding.h"
+#include "platform/Paths.h"
 
 #include <optional>
 #include <string>
@@ -12,9 +13,12 @@
 
 namespace tarvel {
 
-// Why `name` cannot name a project file (it would lie outside the project
-// folder), or empty text when it can.
-std::u16string ProductNameProblem(std::u16string_view name);
+// Why `name` cannot name a project file, or empty text when it can: a name
+// holding a folder separator ("/", and on Windows "\\") would put the file
+// outside the project folder, one holding ":" on Windows would name a
+// stream, one holding a NUL another file. Any other name, "." and ".."
+// included, gives a file inside the folder ("..ini", "...ini").
+std::u16string ProductNameProblem(std::u16string_view name, PathStyle style = kNativePathStyle);
 
 // <folder>/<name>.ini, the name untrimmed.
 std::u16string ProjectFilePath(std::u16string_view projectFolder, std::u16string_view name);

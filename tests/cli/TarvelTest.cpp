@@ -169,7 +169,7 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         {"index value", {"set", "Sample Editor", "Method=3"}, 2, "Method takes a number from -1"},
         {"missing project", {"show", "Nothing"}, 1, "Nothing.ini\" not found"},
         {"name with a slash", {"show", "../Sample Editor"}, 2, "must not contain"},
-        {"dot-dot", {"show", ".."}, 2, "name folders, not projects"},
+        {"dot-dot is a name like any other", {"show", ".."}, 1, "/...ini\" not found"},
         {"update-txt without -o", {"update-txt", "Sample Editor"}, 2, "needs -o FILE"},
         {"file as tool folder",
          {"updater-ini", "Sample Editor", "--tool-folder", "/etc/passwd"},

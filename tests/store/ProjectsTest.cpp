@@ -124,7 +124,8 @@ TEST_F(ProjectsTest, BlankNameSavesNothingAndSaysNothing) {
 }
 
 TEST_F(ProjectsTest, NameThatWouldLeaveTheFolderIsRefused) {
-    for (std::u16string name : {u"../Escape", u"sub/dir", u"back\\slash", u".", u".."}) {
+    for (std::u16string name : {std::u16string(u"../Escape"), std::u16string(u"sub/dir"),
+                                std::u16string(u"/"), std::u16string(u"Nul\0Tail", 8)}) {
         SCOPED_TRACE(Utf16ToUtf8(name));
         Dialogs.Requests.clear();
         TProductSettings s = named(name);
@@ -142,6 +143,36 @@ TEST_F(ProjectsTest, NameThatWouldLeaveTheFolderIsRefused) {
     EXPECT_TRUE(ListProjects(Folder, u"").Names.empty());
     EXPECT_FALSE(PathExists(Base.file("Escape.ini")));
     EXPECT_FALSE(PathExists(Base.file("Escape.txt")));
+    EXPECT_FALSE(PathExists(Utf16ToUtf8(Folder) + "/Nul.ini"));
+}
+
+// A name whose file stays in the folder is a name: dots give "..ini" and
+// "...ini", and on Linux a backslash is a character like any other.
+TEST_F(ProjectsTest, DotsAndBackslashesStayInsideTheFolder) {
+    for (std::u16string name : {u".", u"..", u"back\\slash", u"\\"}) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        Dialogs.Requests.clear();
+        TProductSettings s = named(name);
+        s.Changes = u"text";
+        EXPECT_EQ(save(s).Result, SaveResult::Saved);
+        EXPECT_TRUE(Dialogs.Requests.empty());
+        EXPECT_TRUE(PathExists(Utf16ToUtf8(Folder + u"/" + name + u".ini")));
+        EXPECT_TRUE(PathExists(Utf16ToUtf8(Folder + u"/" + name + u".txt")));
+    }
+    std::vector<std::u16string> listed = ListProjects(Folder, u"").Names;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u".", u"..", u"\\", u"back\\slash"}));
+}
+
+TEST(ProductName, WindowsAlsoRefusesBackslashAndColon) {
+    for (std::u16string_view name : {u"back\\slash", u"C:Tool", u"Tool:stream", u"a/b"}) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        EXPECT_NE(ProductNameProblem(name, PathStyle::Windows).find(u"must not contain"),
+                  std::u16string::npos);
+    }
+    EXPECT_EQ(ProductNameProblem(u"..", PathStyle::Windows), u"");
+    EXPECT_EQ(ProductNameProblem(u"back\\slash", PathStyle::Posix), u"");
+    EXPECT_EQ(ProductNameProblem(u"Tool:stream", PathStyle::Posix), u"");
 }
 
 TEST_F(ProjectsTest, ProjectFolderThatCannotBeMadeIsReported) {
