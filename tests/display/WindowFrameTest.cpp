@@ -104,5 +104,27 @@ TEST_F(WindowFrame, MaximizedComesBackMaximizedAndUnmaximizesToTheNormalSize) {
     EXPECT_EQ(Window->size(), MainWindow::kDesignClientSize);
 }
 
+// A stored left edge at which the client area just fits the 1600-pixel
+// screen: the frame, known only after mapping, takes the window past the
+// edge, so the window comes back to 10.
+TEST_F(WindowFrame, AFramePastTheScreensEdgeBringsTheWindowBack) {
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(kRegistryKey, true));
+        registry.WriteInteger(u"Maximized", 0);
+        registry.WriteInteger(u"Left", 1600 - MainWindow::kDesignClientSize.width());
+        registry.WriteInteger(u"Top", 50);
+    }
+    Start();
+    const QMargins frame = Framed();
+    if (frame.left() + frame.right() == 0)
+        GTEST_SKIP() << "the window manager draws no side borders";
+    for (int tries = 0; tries < 100 && Window->frameGeometry().left() != 10; ++tries)
+        QTest::qWait(50);
+    EXPECT_EQ(Window->frameGeometry().left(), 10);
+    EXPECT_LE(Window->frameGeometry().right(), 1599);
+    EXPECT_EQ(Window->frameGeometry().top(), 50);
+}
+
 } // namespace
 } // namespace tarvel::test
