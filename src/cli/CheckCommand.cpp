@@ -3,8 +3,8 @@
 
 #include "cli/Json.h"
 #include "cli/Project.h"
-#include "cli/PublishChecks.h"
 #include "cli/Tarvel.h"
+#include "generators/PublishChecks.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
+#include "store/ProjectFolder.h"
 #include "store/Projects.h"
 
 #include <cstdlib>
@@ -53,7 +54,7 @@ CodePageChoice ChooseCodePage(const Arguments& args) {
 std::u16string ProjectFolderOf(const Arguments& args) {
     if (args.Folder)
         return FileNameFromBytes(*args.Folder);
-    return JoinPath(JoinPath(RoamingAppDataFolder(), u"Tarvel Updater"), u"App");
+    return ProjectFolderPath();
 }
 
 std::u16string ToolFolderOf(const Arguments& args) {
@@ -146,18 +147,19 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
     RequireRegularOrMissing(place.File, "project file");
     if (!FileExists(place.File))
         throw CommandError("project file \"" + Utf8(place.File) + "\" not found", kExitFailure);
+    RequireRegularOrMissing(CompanionPath(place.File), "What's New file");
+    LoadedProject loaded;
     try {
-        project.Settings = ReadProjectFile(place.File);
+        loaded = ReadProject(place.File, TextEncoding::Ansi);
     } catch (const Exception& e) {
         throw CommandError(projectFileProblem(place.File, e), kExitFailure);
     }
-    RequireRegularOrMissing(CompanionPath(place.File), "What's New file");
-    if (std::optional<CompanionText> companion = ReadCompanion(place.File, TextEncoding::Ansi)) {
-        if (!companion->Problem.empty())
-            throw CommandError(ConsoleText(companion->Problem), kExitFailure);
-        project.Settings.Changes = std::move(companion->Text);
-        project.WhatsNewEncoding = companion->Encoding;
-    }
+    // The window would go on with an empty What's New text, which a save
+    // would then delete.
+    if (!loaded.CompanionProblem.empty())
+        throw CommandError(ConsoleText(loaded.CompanionProblem), kExitFailure);
+    project.Settings = std::move(loaded.Settings);
+    project.WhatsNewEncoding = loaded.WhatsNewEncoding;
     return project;
 }
 

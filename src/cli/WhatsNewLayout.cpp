@@ -3,6 +3,7 @@
 #include "cli/Project.h"
 #include "cli/Tarvel.h"
 #include "core/TextFiles.h"
+#include "form/FormLayout.h"
 #include "platform/KnownFolders.h"
 
 #include <QFile>
@@ -42,6 +43,10 @@ void dropEmptyLast(std::vector<std::u16string>& lines) {
         lines.pop_back();
 }
 
+// Around the text of a QPlainTextEdit in the Windows style: a frame of 2 on
+// each side, the 16-pixel scroll bar and the document's margin of 4.
+constexpr int kBoxChrome = 2 * 2 + 16 + 2 * 4;
+
 // Text layout needs a GUI application; one without a display is enough.
 void ensureGuiApplication() {
     if (QGuiApplication::instance())
@@ -60,7 +65,7 @@ void ensureGuiApplication() {
     (void)application;
 }
 
-// The window's font: the Tahoma that Wine ships, 11 pixels. Another font
+// The window's font: the Tahoma that Wine ships, at the form's size. Another font
 // breaks the lines elsewhere (DejaVu Sans is about 18% wider), so there is
 // no fallback: a runner without it would publish other bytes.
 QFont boxFont() {
@@ -70,9 +75,10 @@ QFont boxFont() {
             return std::nullopt;
         const QStringList families =
             QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
-        if (!families.contains(QStringLiteral("Tahoma")))
+        const QString tahoma = QString::fromStdU16String(std::u16string(kFormFont.Family));
+        if (!families.contains(tahoma))
             return std::nullopt;
-        return QStringLiteral("Tahoma");
+        return tahoma;
     }();
     if (!family)
         throw CommandError(
@@ -82,11 +88,15 @@ QFont boxFont() {
                 ", or give --wrap=none to keep each paragraph on one line",
             kExitFailure);
     QFont font(*family);
-    font.setPixelSize(11);
+    font.setPixelSize(kFormFont.PixelHeight);
     return font;
 }
 
 } // namespace
+
+int WhatsNewLineWidth() {
+    return LayoutRowOf(SettingField::Changes)->Geometry.Width - kBoxChrome;
+}
 
 std::vector<std::u16string> BoxLines(std::u16string_view text) {
     const std::vector<std::u16string> all = paragraphs(text);
@@ -95,6 +105,7 @@ std::vector<std::u16string> BoxLines(std::u16string_view text) {
         return ParagraphLines(text);
     ensureGuiApplication();
     const QFont font = boxFont();
+    const int width = WhatsNewLineWidth();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     std::vector<std::u16string> lines;
@@ -109,7 +120,7 @@ std::vector<std::u16string> BoxLines(std::u16string_view text) {
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-            line.setLineWidth(kWhatsNewLineWidth);
+            line.setLineWidth(width);
         layout.endLayout();
         if (layout.lineCount() == 0) {
             lines.push_back(paragraph);

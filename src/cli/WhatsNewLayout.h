@@ -9,9 +9,11 @@
 
 namespace tarvel::cli {
 
-// The width the box's text is laid out in at the designed size: the box's
-// viewport less the document's margin on both sides.
-inline constexpr int kWhatsNewLineWidth = 280;
+// The width the What's New box's text is laid out in at the window's
+// designed size: the box's width in the form's layout, less what Qt's
+// Windows style puts around the text (the frame, the vertical scroll bar,
+// the document's margin on both sides).
+int WhatsNewLineWidth();
 
 // The box's displayed lines for `text`: a paragraph per line break, each
 // broken at word boundaries (or anywhere, for a word wider than the box),

@@ -1,5 +1,6 @@
 #include "form/FormLayout.h"
 
+#include "core/SettingDescriptions.h"
 #include "form/Unit1.h"
 #include "form/WindowTexts.h"
 
@@ -155,6 +156,10 @@ const LayoutRow* LayoutRowOf(std::string_view name) {
         if (row.Name == name)
             return &row;
     return nullptr;
+}
+
+const LayoutRow* LayoutRowOf(SettingField field) {
+    return LayoutRowOf(DescriptionOf(field).Control);
 }
 
 std::span<const StatusPanel> StatusPanels() {

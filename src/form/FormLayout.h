@@ -7,6 +7,7 @@
 // the lists of the settings take their items from the settings' rows.
 #pragma once
 
+#include "core/ProductSettings.h"
 #include "form/Anchors.h"
 #include "form/Geometry.h"
 
@@ -110,6 +111,8 @@ inline constexpr int kStatusBarHeight = 19;
 std::span<const LayoutRow> FormLayout();
 // The row of a control by name; null for none.
 const LayoutRow* LayoutRowOf(std::string_view name);
+// The row of the control that shows a setting; null for none.
+const LayoutRow* LayoutRowOf(SettingField field);
 
 std::span<const StatusPanel> StatusPanels();
 // The context menu of ComboApps, in its order.

@@ -13,6 +13,14 @@ std::u16string GetAppDataFolder() {
     return RoamingAppDataFolder();
 }
 
+std::u16string ProjectBaseFolder() {
+    return JoinPath(GetAppDataFolder(), u"Tarvel Updater");
+}
+
+std::u16string ProjectFolderPath() {
+    return JoinPath(ProjectBaseFolder(), u"App");
+}
+
 std::u16string IoErrorText(int code) {
     switch (code) {
     case kErrorFileNotFound:
@@ -29,8 +37,8 @@ std::u16string IoErrorText(int code) {
 }
 
 void PrepareProjectFolder(std::u16string& projectFolder) {
-    const std::u16string base = JoinPath(GetAppDataFolder(), u"Tarvel Updater");
-    const std::u16string app = JoinPath(base, u"App");
+    const std::u16string base = ProjectBaseFolder();
+    const std::u16string app = ProjectFolderPath();
     projectFolder = base;
     if (!DirectoryExists(app)) {
         if (Result<void> made = CreateDir(app); !made) {

@@ -8,6 +8,12 @@ namespace tarvel {
 // The user's roaming application-data folder; empty when unavailable.
 std::u16string GetAppDataFolder();
 
+// <app data>/Tarvel Updater, which the installation provides.
+std::u16string ProjectBaseFolder();
+// <app data>/Tarvel Updater/App, where the projects live: the window's
+// project folder once start-up has prepared it, and the command line's.
+std::u16string ProjectFolderPath();
+
 // The text of an I/O error by its Windows code: 2 "File not found",
 // 3 "Invalid filename", 4 "Too many open files", 5 "File access denied",
 // otherwise "I/O error <code>".

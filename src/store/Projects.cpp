@@ -96,15 +96,19 @@ std::optional<LoadedProject> LoadProject(std::u16string_view projectFolder,
         lock = LockProjects(projectFolder, FileLock::Mode::Shared);
     } catch (const Exception&) {
     }
+    return ReadProject(path, whatsNewEncoding);
+}
+
+LoadedProject ReadProject(std::u16string_view projectFile, TextEncoding whatsNewEncoding) {
     LoadedProject loaded;
-    loaded.Settings = ReadProjectFile(path);
+    loaded.Settings = ReadProjectFile(projectFile);
     loaded.WhatsNewEncoding = whatsNewEncoding;
-    if (std::optional<CompanionText> companion = ReadCompanion(path, whatsNewEncoding)) {
+    if (std::optional<CompanionText> companion = ReadCompanion(projectFile, whatsNewEncoding)) {
         loaded.Settings.Changes = std::move(companion->Text);
         loaded.WhatsNewEncoding = companion->Encoding;
         loaded.CompanionProblem = std::move(companion->Problem);
     }
-    loaded.State = ReadProjectFilesState(path);
+    loaded.State = ReadProjectFilesState(projectFile);
     return loaded;
 }
 

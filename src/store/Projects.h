@@ -60,6 +60,12 @@ struct LoadedProject {
     ProjectFilesState State;
 };
 
+// A project's two files as a front end shows them: the settings with the
+// companion's text, the companion's encoding (`whatsNewEncoding` when there
+// is none), why the companion could not be read, and what both files hold.
+// Raises the INI document's errors for a project file that cannot be read.
+LoadedProject ReadProject(std::u16string_view projectFile, TextEncoding whatsNewEncoding);
+
 // The project `name`: nothing for an empty name, and nothing after the
 // plain message "File not found: <path>" when it has no file. Raises the
 // INI document's errors for a file that cannot be read. Both files are read

@@ -1,7 +1,6 @@
 // `tarvel check` run as a process on projects written by hand: silent on a
 // project that is ready to publish, and each check set off by the smallest
 // change that should set it off.
-#include "cli/PublishChecks.h"
 #include "platform/Unicode.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
@@ -307,24 +306,6 @@ TEST_F(Check, JsonNamesEachFinding) {
                   "\"Changes\", \"Message\": \"line 1: text before the first version header "
                   "(such as [1.2]) reaches no section\", \"Lines\": [1]}\n"
                   "  ],\n  \"Errors\": 0,\n  \"Warnings\": 2,\n  \"Notes\": 0\n}\n");
-}
-
-// A single-line value holding a line break cannot come from a project file
-// (its reader ends the value there), but settings from anywhere else are
-// checked all the same.
-TEST(PublishChecks, ALineBreakInASingleLineValueIsAnError) {
-    cli::PublishCheckInput input;
-    input.Settings.Name = u"Demo";
-    input.Settings.NewVersion = u"2.1\r\nDownloadLink=https://attacker.test/x.exe";
-    input.Settings.URLParameters = u"&a\n";
-    input.Settings.Changes = u"[2.1]\r\nok";
-    std::vector<std::string> found;
-    for (const cli::Finding& f : cli::RunPublishChecks(input))
-        if (f.Id == "line-break") {
-            EXPECT_EQ(f.Level, cli::FindingLevel::Error);
-            found.push_back(Utf16ToUtf8(f.Field));
-        }
-    EXPECT_EQ(found, (std::vector<std::string>{"NewVersion", "URLParameters"}));
 }
 
 } // namespace

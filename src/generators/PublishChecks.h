@@ -1,4 +1,5 @@
-// The checks a release should pass before its files are published: what the
+// The checks a release should pass before its files are published, for
+// every front end: what the
 // main executable says against the project, What's New text that the
 // updater would show wrongly or not at all, addresses, the tool's files and
 // the product GUID.
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvel::cli {
+namespace tarvel {
 
 enum class FindingLevel { Error, Warning, Note };
 
@@ -39,4 +40,4 @@ bool SameVersion(std::u16string_view a, std::u16string_view b);
 // {8-4-4-4-12 hexadecimal digits}.
 bool IsGuidForm(std::u16string_view text);
 
-} // namespace tarvel::cli
+} // namespace tarvel

@@ -1,6 +1,5 @@
-#include "cli/PublishChecks.h"
+#include "generators/PublishChecks.h"
 
-#include "cli/Project.h"
 #include "core/ProductVersion.h"
 #include "core/SettingDescriptions.h"
 #include "core/SingleLineText.h"
@@ -12,12 +11,13 @@
 #include "platform/CharUpper.h"
 #include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
+#include "platform/Unicode.h"
 #include "platform/VersionInfo.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace tarvel::cli {
+namespace tarvel {
 
 namespace {
 
@@ -25,6 +25,11 @@ using Findings = std::vector<Finding>;
 
 std::u16string Key(SettingField field) {
     return std::u16string(DescriptionOf(field).Key);
+}
+
+// Message text in UTF-8; a name's bytes that are not UTF-8 as they are.
+std::string Utf8(std::u16string_view text) {
+    return FileNameToBytes(text);
 }
 
 std::string Quoted(std::u16string_view text) {
@@ -338,4 +343,4 @@ std::vector<Finding> RunPublishChecks(const PublishCheckInput& input) {
     return findings;
 }
 
-} // namespace tarvel::cli
+} // namespace tarvel
