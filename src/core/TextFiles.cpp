@@ -30,7 +30,7 @@ std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
 
 std::string bytesOrThrow(std::u16string_view path, Result<std::string> bytes) {
     if (!bytes)
-        throw Exception(u"Cannot open file \"" + fullPath(path) + u"\". " + bytes.error().Message);
+        throw Exception(Error{u"Cannot open file \"" + fullPath(path) + u"\".", bytes.error()});
     return std::move(*bytes);
 }
 
@@ -61,11 +61,11 @@ std::string ReadTextFileBytes(std::u16string_view path) {
 
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
     if (Result<void> written = WriteWholeFile(path, bytes); !written)
-        throw Exception(CannotCreateFileMessage(path, written.error().Message));
+        throw Exception(CannotCreateFile(path, written.error()));
 }
 
-std::u16string CannotCreateFileMessage(std::u16string_view path, std::u16string_view reason) {
-    return u"Cannot create file \"" + fullPath(path) + u"\". " + std::u16string(reason);
+Error CannotCreateFile(std::u16string_view path, const SystemError& reason) {
+    return {u"Cannot create file \"" + fullPath(path) + u"\".", reason};
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {

@@ -25,8 +25,8 @@ std::string ReadTextFileBytes(std::u16string_view path);
 // and leaves an existing file untouched.
 void WriteTextFileBytes(std::u16string_view path, std::string_view bytes);
 
-// "Cannot create file "<full path>". <reason>"
-std::u16string CannotCreateFileMessage(std::u16string_view path, std::u16string_view reason);
+// "Cannot create file "<full path>"." for the system's reason.
+Error CannotCreateFile(std::u16string_view path, const SystemError& reason);
 
 // Lines end at CR LF, lone CR or lone LF; a break at the very end adds no
 // empty line; an empty text has no lines.

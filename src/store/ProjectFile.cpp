@@ -217,7 +217,7 @@ ProjectFilesWrite WriteProjectFiles(std::u16string_view projectFile,
         const FileReplacement& file = files[failed];
         if (!file.Bytes)
             throw Exception(u"Cannot delete file \"" + file.Path + u"\"");
-        throw Exception(CannotCreateFileMessage(file.Path, saved.error().Message));
+        throw Exception(CannotCreateFile(file.Path, saved.error()));
     }
     // What the files hold now is what was just written.
     written.State = {std::u16string(projectFile), fingerprint(*files.front().Bytes),

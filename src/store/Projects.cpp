@@ -35,15 +35,17 @@ std::u16string ProjectLockPath(std::u16string_view projectFolder) {
 
 namespace {
 
-std::u16string lockProblem(std::u16string_view projectFolder, const SystemError& error) {
+Error lockProblem(std::u16string_view projectFolder, const SystemError& error) {
     const std::u16string lock = ProjectLockPath(projectFolder);
     if (error.Errno == EWOULDBLOCK)
-        return u"The project files in \"" + std::u16string(projectFolder) +
-               u"\" are still locked by another run of the tool after " +
-               U16(std::to_string(kProjectLockPatience.count())) + u" seconds (lock file \"" +
-               lock + u"\").";
-    return u"The project files in \"" + std::u16string(projectFolder) +
-           u"\" cannot be locked: the lock file \"" + lock + u"\" cannot be used. " + error.Message;
+        return {u"The project files in \"" + std::u16string(projectFolder) +
+                    u"\" are still locked by another run of the tool after " +
+                    U16(std::to_string(kProjectLockPatience.count())) + u" seconds (lock file \"" +
+                    lock + u"\").",
+                std::nullopt};
+    return {u"The project files in \"" + std::u16string(projectFolder) +
+                u"\" cannot be locked: the lock file \"" + lock + u"\" cannot be used.",
+            error};
 }
 
 } // namespace
