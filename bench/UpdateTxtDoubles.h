@@ -25,6 +25,8 @@ class FixedPathDialogs : public Dialogs {
     std::optional<std::u16string> OpenFile(const OpenFileRequest&) override { return {}; }
     std::optional<std::u16string> SaveFile(const SaveFileRequest&) override { return Path; }
     std::optional<std::u16string> InputLine(const InputRequest&) override { return {}; }
+    std::u16string WindowCaption() const override { return u"Tarvel Updater"; }
+    std::u16string ApplicationTitle() const override { return u"Tarvel Updater"; }
 
   private:
     std::u16string Path;

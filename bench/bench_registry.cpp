@@ -75,6 +75,8 @@ class NoDialogs : public Dialogs {
     std::optional<std::u16string> OpenFile(const OpenFileRequest&) override { return {}; }
     std::optional<std::u16string> SaveFile(const SaveFileRequest&) override { return {}; }
     std::optional<std::u16string> InputLine(const InputRequest&) override { return {}; }
+    std::u16string WindowCaption() const override { return u"Tarvel Updater"; }
+    std::u16string ApplicationTitle() const override { return u"Tarvel Updater"; }
 };
 
 void BM_RegistryParse(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "app/QtDialogs.h"
 
+#include "core/Captions.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -77,6 +79,14 @@ std::optional<std::u16string> QtDialogs::InputLine(const InputRequest& request) 
     if (!accepted)
         return std::nullopt;
     return text.toStdU16String();
+}
+
+std::u16string QtDialogs::WindowCaption() const {
+    return Owner ? Owner->windowTitle().toStdU16String() : ApplicationTitle();
+}
+
+std::u16string QtDialogs::ApplicationTitle() const {
+    return std::u16string(kApplicationTitle);
 }
 
 } // namespace tarvel

@@ -20,6 +20,9 @@ class QtDialogs : public Dialogs {
     std::optional<std::u16string> OpenFile(const OpenFileRequest& request) override;
     std::optional<std::u16string> SaveFile(const SaveFileRequest& request) override;
     std::optional<std::u16string> InputLine(const InputRequest& request) override;
+    // The owner's caption as it stands.
+    std::u16string WindowCaption() const override;
+    std::u16string ApplicationTitle() const override;
 
   private:
     QPointer<QWidget> Owner;

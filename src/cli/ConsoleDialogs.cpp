@@ -1,11 +1,21 @@
 #include "cli/ConsoleDialogs.h"
 
+#include "core/Captions.h"
+
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 
 #include <ostream>
 
 namespace tarvel::cli {
+
+std::u16string ConsoleDialogs::WindowCaption() const {
+    return std::u16string(kMainWindowCaption);
+}
+
+std::u16string ConsoleDialogs::ApplicationTitle() const {
+    return std::u16string(kApplicationTitle);
+}
 
 std::string ConsoleText(std::u16string_view text) {
     std::u16string out;

@@ -24,6 +24,9 @@ class ConsoleDialogs : public Dialogs {
     // The file named on the command line.
     std::optional<std::u16string> SaveFile(const SaveFileRequest& request) override;
     std::optional<std::u16string> InputLine(const InputRequest& request) override;
+    // The captions the window would give its boxes.
+    std::u16string WindowCaption() const override;
+    std::u16string ApplicationTitle() const override;
 
     std::optional<std::u16string> SaveAnswer;
     // Information is not shown (a dry run reports through its output).

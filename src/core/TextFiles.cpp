@@ -4,22 +4,9 @@
 #include "platform/TextUtil.h"
 #include "platform/Unicode.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace tarvel {
 
 namespace {
-
-// The full path for messages.
-std::u16string fullPath(std::u16string_view path) {
-    if (path.starts_with(u"/"))
-        return std::u16string(path);
-    char buffer[4096];
-    if (!::getcwd(buffer, sizeof buffer))
-        return std::u16string(path);
-    return FileNameFromBytes(buffer) + u"/" + std::u16string(path);
-}
 
 std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
     std::optional<std::u16string> text = DecodeText(bytes, encoding);
@@ -30,7 +17,7 @@ std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {
 
 std::string bytesOrThrow(std::u16string_view path, Result<std::string> bytes) {
     if (!bytes)
-        throw Exception(Error{u"Cannot open file \"" + fullPath(path) + u"\".", bytes.error()});
+        throw Exception(Error{u"Cannot open file \"" + FullPath(path) + u"\".", bytes.error()});
     return std::move(*bytes);
 }
 
@@ -65,7 +52,7 @@ void WriteTextFileBytes(std::u16string_view path, std::string_view bytes) {
 }
 
 Error CannotCreateFile(std::u16string_view path, const SystemError& reason) {
-    return {u"Cannot create file \"" + fullPath(path) + u"\".", reason};
+    return {u"Cannot create file \"" + FullPath(path) + u"\".", reason};
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {

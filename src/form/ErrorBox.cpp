@@ -1,6 +1,5 @@
 #include "form/ErrorBox.h"
 
-#include "core/Captions.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 
@@ -15,7 +14,7 @@ std::u16string ErrorBoxText(std::u16string description) {
 }
 
 void ShowErrorBox(Dialogs& dialogs, std::u16string description) {
-    ShowError(dialogs, kApplicationTitle, ErrorBoxText(std::move(description)));
+    ShowError(dialogs, dialogs.ApplicationTitle(), ErrorBoxText(std::move(description)));
 }
 
 bool RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) {

@@ -1,6 +1,5 @@
 #include "generators/UpdaterIni.h"
 
-#include "core/Captions.h"
 #include "core/IniFiles.h"
 #include "generators/UpdaterIniDocument.h"
 #include "generators/UpdaterIniMessages.h"
@@ -62,7 +61,7 @@ std::optional<TMemIniFile> ReadLanguageStrings(const UpdaterIniRequest& request,
     std::optional<std::u16string> path =
         FindLanguageFile(request.AppFolder, request.Settings.Language);
     if (!path) {
-        ShowPlainMessage(dialogs, kApplicationTitle, kLanguageFileNotFoundMessage);
+        ShowPlainMessage(dialogs, dialogs.ApplicationTitle(), kLanguageFileNotFoundMessage);
         return std::nullopt;
     }
     return TMemIniFile(*path, TextEncoding::Utf8);

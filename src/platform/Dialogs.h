@@ -48,6 +48,12 @@ class Dialogs {
     virtual std::optional<std::u16string> SaveFile(const SaveFileRequest& request) = 0;
     // The entered text, or nothing when cancelled.
     virtual std::optional<std::u16string> InputLine(const InputRequest& request) = 0;
+
+    // The captions of the boxes, given by the front end: the window's
+    // current caption, for the boxes the window owns, and the application's
+    // title, for the plain messages and the error box.
+    virtual std::u16string WindowCaption() const = 0;
+    virtual std::u16string ApplicationTitle() const = 0;
 };
 
 // The message boxes the operations show most, with one OK button.

@@ -33,6 +33,10 @@ int WindowsErrorFromErrno(int err);
 // The system's message for a POSIX errno, as the %s of error texts.
 std::u16string SystemErrorMessage(int err);
 
+// The path made absolute against the working folder, for messages; the
+// path as given when the working folder cannot be had.
+std::u16string FullPath(std::u16string_view path);
+
 // Where the last component does not exist as written but exactly one entry
 // of its folder matches it without regard to case, the path of that entry;
 // otherwise the path unchanged.

@@ -768,4 +768,13 @@ std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string
     return names;
 }
 
+std::u16string FullPath(std::u16string_view path) {
+    if (path.starts_with(u"/"))
+        return std::u16string(path);
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer))
+        return std::u16string(path);
+    return FileNameFromBytes(buffer) + u"/" + std::u16string(path);
+}
+
 } // namespace tarvel

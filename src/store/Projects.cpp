@@ -1,6 +1,5 @@
 #include "store/Projects.h"
 
-#include "core/Captions.h"
 #include "core/SingleLineText.h"
 #include "platform/CharUpper.h"
 #include "platform/Error.h"
@@ -17,7 +16,7 @@ namespace tarvel {
 namespace {
 
 void plainMessage(Dialogs& dialogs, std::u16string_view text) {
-    ShowPlainMessage(dialogs, kApplicationTitle, text);
+    ShowPlainMessage(dialogs, dialogs.ApplicationTitle(), text);
 }
 
 SaveOutcome notSaved(SaveResult result, std::optional<SettingField> focus = std::nullopt) {
@@ -127,11 +126,12 @@ SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSetting
         return notSaved(SaveResult::NoName);
     const std::u16string path = ProjectFilePath(projectFolder, name);
     if (std::optional<SettingField> field = FieldWithLineBreak(settings, SingleLineFields())) {
-        ShowWarning(dialogs, kMainWindowCaption, LineBreakRefusal(*field, u"the project file"));
+        ShowWarning(dialogs, dialogs.WindowCaption(),
+                    LineBreakRefusal(*field, u"the project file"));
         return notSaved(SaveResult::Refused, field);
     }
     if (std::u16string problem = ProductNameProblem(name); !problem.empty()) {
-        ShowWarning(dialogs, kMainWindowCaption, problem);
+        ShowWarning(dialogs, dialogs.WindowCaption(), problem);
         return notSaved(SaveResult::Refused, SettingField::Name);
     }
     if (!DirectoryExists(projectFolder) && !CreateDir(projectFolder)) {
@@ -145,7 +145,7 @@ SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSetting
             // Nobody waits on the lock while the user thinks it over.
             lock.reset();
             const std::u16string changed = now.Ini != known->Ini ? path : CompanionPath(path);
-            if (!AskYesNo(dialogs, kMainWindowCaption, ChangedOnDiskQuestion(changed)))
+            if (!AskYesNo(dialogs, dialogs.WindowCaption(), ChangedOnDiskQuestion(changed)))
                 return notSaved(SaveResult::Refused);
             lock = LockProjects(projectFolder, FileLock::Mode::Exclusive);
         }
@@ -158,7 +158,7 @@ SaveOutcome SaveProject(std::u16string_view projectFolder, const TProductSetting
 }
 
 bool AskSaveChanges(Dialogs& dialogs, std::u16string_view name) {
-    return AskYesNo(dialogs, kMainWindowCaption,
+    return AskYesNo(dialogs, dialogs.WindowCaption(),
                     u"Save changes for \"" + std::u16string(name) + u"\"?");
 }
 
@@ -174,14 +174,14 @@ bool RemoveProject(std::u16string_view projectFolder, std::u16string_view name, 
         plainMessage(dialogs, u"File not found: " + path);
         return false;
     }
-    if (!AskYesNo(dialogs, kMainWindowCaption,
+    if (!AskYesNo(dialogs, dialogs.WindowCaption(),
                   u"Remove settings for \"" + std::u16string(name) + u"\"?" + u"\r\r" + u"File: " +
                       path))
         return false;
     // The companion goes only with its project: removing it alone would
     // lose the What's New text of a project that is still listed.
     if (!DeleteFile(path)) {
-        ShowWarning(dialogs, kMainWindowCaption,
+        ShowWarning(dialogs, dialogs.WindowCaption(),
                     u"The project \"" + std::u16string(name) +
                         u"\" could not be removed: the file \"" + path + u"\" cannot be deleted.");
         return false;

@@ -1,6 +1,5 @@
 #include "store/RegistryState.h"
 
-#include "core/Captions.h"
 #include "core/SettingDescriptions.h"
 #include "core/SingleLineText.h"
 #include "platform/Error.h"
@@ -14,7 +13,7 @@ namespace {
 // Told once: the store gives its notice only to the first caller.
 void reportStoreNotice(Dialogs& dialogs) {
     if (std::optional<std::u16string> notice = TakeRegistryNotice())
-        ShowWarning(dialogs, kMainWindowCaption, *notice);
+        ShowWarning(dialogs, dialogs.WindowCaption(), *notice);
 }
 
 StoredPlacement readPlacement(const TRegistry& registry) {

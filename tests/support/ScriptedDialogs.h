@@ -3,6 +3,7 @@
 // the test, so an unexpected dialog never passes unnoticed.
 #pragma once
 
+#include "core/Captions.h"
 #include "platform/Dialogs.h"
 
 #include <deque>
@@ -30,6 +31,12 @@ class ScriptedDialogs : public Dialogs {
     std::optional<std::u16string> OpenFile(const OpenFileRequest& request) override;
     std::optional<std::u16string> SaveFile(const SaveFileRequest& request) override;
     std::optional<std::u16string> InputLine(const InputRequest& request) override;
+    std::u16string WindowCaption() const override { return Caption; }
+    std::u16string ApplicationTitle() const override { return Title; }
+
+    // The captions the window gives its boxes once it has started.
+    std::u16string Caption{kMainWindowCaption};
+    std::u16string Title{kApplicationTitle};
 
     // The message boxes shown so far, in order.
     std::vector<MessageRequest> Messages() const;
