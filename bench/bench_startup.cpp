@@ -111,8 +111,46 @@ void BM_TarvelConfigStartup(benchmark::State& state) {
     std::filesystem::remove_all(config);
 }
 
+// The two started in turn, one of each per iteration, so that whatever else
+// the machine is doing weighs on both alike; the time is the tool's, the
+// counters the medians of both and their ratio.
+void BM_SideBySide(benchmark::State& state) {
+    char config[] = "/tmp/tarvel-bench-config-XXXXXX";
+    if (!::mkdtemp(config)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::filesystem::create_directories(std::string(config) + "/Tarvel Updater");
+    ::setenv("XDG_CONFIG_HOME", config, 1);
+    std::vector<double> bare, tool;
+    for (auto _ : state) {
+        const ChildRun plain = RunChild({SelfPath, "--bare-qt"});
+        ::setenv("TARVEL_QUIT_AFTER_SHOW", "1", 1);
+        const ChildRun run = RunChild({TARVEL_CONFIG_PATH});
+        ::unsetenv("TARVEL_QUIT_AFTER_SHOW");
+        if (!plain.Ok || !run.Ok) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        bare.push_back(plain.Seconds);
+        tool.push_back(run.Seconds);
+        state.SetIterationTime(run.Seconds);
+    }
+    std::filesystem::remove_all(config);
+    if (bare.empty())
+        return;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["bare_ms"] = median(bare) * 1000;
+    state.counters["tool_ms"] = median(tool) * 1000;
+    state.counters["ratio"] = median(tool) / median(bare);
+}
+
 BENCHMARK(BM_BareQtStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TarvelConfigStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 

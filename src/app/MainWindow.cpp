@@ -15,6 +15,7 @@
 #include "integration/OwnUpdater.h"
 #include "platform/SystemShell.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -65,9 +66,16 @@ MainWindow::MainWindow(Dialogs& dialogs, WindowSetup setup)
     setFont(WindowFont());
     setWindowTitle(Q(kApplicationTitle));
     Form.Window = this;
+    // A text box lays out its document in the application's font before it
+    // takes the box's own: made while the application's font is the
+    // window's, the boxes load one font rather than two (and Qt works out
+    // the fallbacks of one). Messages and dialogs keep the application's.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     BuildControls();
     BuildStatusBar();
     BuildPopupMenu();
+    QApplication::setFont(applicationFont);
     setMinimumSize(kDesignClientSize);
     resize(kDesignClientSize);
     LayOutControls();

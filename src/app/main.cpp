@@ -1,5 +1,6 @@
 // Program entry: the application, its title, the one window and the event
 // loop, which ends when the window is closed.
+#include "app/IconFiles.h"
 #include "app/MainWindow.h"
 #include "app/QtDialogs.h"
 #include "core/Captions.h"
@@ -16,7 +17,9 @@
 namespace {
 
 // For the screenshot script, the start-up benchmark and the installation's
-// tests: save a picture of the shown window, or only show it, and quit.
+// tests: save a picture of the shown window, or only show it, and leave
+// without the closing sequence (it would save the registry state of a run
+// that nobody used).
 // Environment variables, since the tool's command line has no options but /A.
 struct ShowOnly {
     bool QuitAfterShow = false;
@@ -45,10 +48,8 @@ bool StyleNamed(int argc, char** argv) {
 constexpr const char* kDesktopId = "test.tarvel_updater.ConfigTool";
 
 QIcon ApplicationIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new tarvel::IconFiles(QStringLiteral(":/icons/%1x%1.png"),
+                                       {16, 22, 24, 32, 48, 64, 128, 256}));
 }
 
 // While only showing, a message box would wait for a user who is not there:
@@ -90,10 +91,10 @@ int main(int argc, char** argv) {
     window.show();
     if (options.QuitAfterShow) {
         QTimer::singleShot(0, &window, [&] {
-            if (!options.ScreenshotFile.isEmpty() && !window.grab().save(options.ScreenshotFile))
-                QApplication::exit(1);
-            else
-                QApplication::quit();
+            const bool saved =
+                options.ScreenshotFile.isEmpty() || window.grab().save(options.ScreenshotFile);
+            window.hide();
+            QApplication::exit(saved ? 0 : 1);
         });
     }
     return application.exec();
