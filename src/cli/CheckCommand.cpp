@@ -1,6 +1,7 @@
 // `check`: the pre-publish checks, as lines or as one JSON object.
 #include "cli/Commands.h"
 
+#include "cli/EscapedText.h"
 #include "cli/Json.h"
 #include "cli/Project.h"
 #include "cli/PublishChecks.h"
@@ -57,9 +58,10 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     if (args.Json) {
         WriteJson(out, project, page, findings, errors, warnings, notes);
     } else {
+        // One finding a line, whatever the values quoted in it hold.
         for (const Finding& f : findings)
-            out << LevelName(f.Level) << ' ' << f.Id << ' ' << Utf8(f.Field) << ": " << f.Message
-                << '\n';
+            out << LevelName(f.Level) << ' ' << f.Id << ' ' << Utf8(f.Field) << ": "
+                << EscapeControlCharacters(f.Message) << '\n';
         out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << ", "
             << Counted(notes, "note") << '\n';
         out << "code page " << page.Page << " (" << page.Source << ")\n";

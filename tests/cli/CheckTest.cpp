@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <sys/stat.h>
@@ -307,6 +308,22 @@ TEST_F(Check, JsonNamesEachFinding) {
                   "\"Changes\", \"Message\": \"line 1: text before the first version header "
                   "(such as [1.2]) reaches no section\", \"Lines\": [1]}\n"
                   "  ],\n  \"Errors\": 0,\n  \"Warnings\": 2,\n  \"Notes\": 0\n}\n");
+}
+
+// A version string is the executable's to choose: one holding CR LF must not
+// end its finding's line and forge another.
+TEST_F(Check, AVersionStringCannotForgeALine) {
+    Keys["MainExe"] = PeFixture("crlf-version.exe");
+    Keys["64bit"] = "1";
+    ProgramRun run = Run();
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
+              "warning version-mismatch NewVersion: NewVersion is \"2.0\" but the main "
+              "executable's version information says \"2.1\\r\\nDownloadLink=https://"
+              "attacker.test/x.exe\"");
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 3) << run.Out;
+    // The JSON keeps the value, escaped as JSON escapes it.
+    run = Run({"--json"});
+    EXPECT_NE(run.Out.find("says \\\"2.1\\r\\nDownloadLink="), std::string::npos) << run.Out;
 }
 
 // A single-line value holding a line break cannot come from a project file
