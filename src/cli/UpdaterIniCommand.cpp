@@ -58,6 +58,8 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
     request.ExplainFailures = true;
 
     ConsoleDialogs dialogs(out, err);
+    // -q: the window's success text goes with the list of files.
+    dialogs.Quiet = args.Quiet;
     // A check that stops the run shows its reason as the window's last
     // warning: here that one is the error.
     dialogs.HoldWarnings = true;
