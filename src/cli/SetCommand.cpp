@@ -203,10 +203,10 @@ int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
         CompanionBytes(saved.Changes, CompanionEncoding(saved.Changes, project.WhatsNewEncoding));
     if (companion || FileExists(CompanionPath(file)))
         files.push_back({CompanionPath(file), companion});
+    // A preview changes nothing.
     if (args.DryRun || args.Diff) {
         Preview(args, out, files);
-        if (args.DryRun)
-            return kExitOk;
+        return kExitOk;
     }
     if (args.File) {
         WriteProjectFiles(file, saved, project.WhatsNewEncoding);

@@ -145,8 +145,7 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string bytes = UpdateTxtBytes(request);
     if (args.DryRun || args.Diff) {
         Preview(args, out, {{output.Path, bytes}});
-        if (args.DryRun)
-            return kExitOk;
+        return kExitOk;
     }
     if (Result<void> written = write(output, bytes, out); !written) {
         ShowError(dialogs, request.WindowCaption,

@@ -72,17 +72,26 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     if (args.DryRun || args.Diff) {
         const std::optional<TMemIniFile> language = ReadLanguageStrings(request, dialogs);
-        Preview(args, out,
-                {{TargetFile(target, u"Updater.ini"),
-                  UpdaterIniBytes(request, language ? &*language : nullptr)}});
-        if (args.DryRun) {
-            err << "would copy Updater.exe"
-                << (check.TickDownloader || request.Settings.CheckUseDownloader
-                        ? " and Downloader.exe"
-                        : "")
-                << " to \"" << Utf8(target) << "\"\n";
-            return kExitOk;
+        const bool downloader = check.TickDownloader || request.Settings.CheckUseDownloader;
+        std::vector<PlannedFile> files{{TargetFile(target, u"Updater.ini"),
+                                        UpdaterIniBytes(request, language ? &*language : nullptr)}};
+        for (const std::u16string_view program : {u"Updater.exe", u"Downloader.exe"}) {
+            // Copies show in the diff only: a dry run prints the text it writes.
+            if (!args.Diff || (program == u"Downloader.exe" && !downloader))
+                continue;
+            const std::u16string from = request.AppFolder + std::u16string(program);
+            Result<std::string> bytes = ReadWholeFile(from);
+            if (!bytes)
+                throw CommandError("cannot read \"" + Utf8(from) +
+                                       "\": " + Utf8(bytes.error().Message),
+                                   kExitFailure);
+            files.push_back({TargetFile(target, program), std::move(*bytes), from});
         }
+        Preview(args, out, files);
+        if (!args.Diff)
+            err << "would copy Updater.exe" << (downloader ? " and Downloader.exe" : "") << " to \""
+                << Utf8(target) << "\"\n";
+        return kExitOk;
     }
     const UpdaterIniWrite written = WriteUpdaterIni(request, target, dialogs);
     std::vector<PlannedFile> files;

@@ -150,6 +150,68 @@ TEST_F(Tarvel, DryRunWritesNothingAndDiffShowsTheChange) {
     EXPECT_FALSE(PathExists(Product.file("Updater.exe")));
 }
 
+// --diff is a preview: it writes nothing, and says nothing when the run
+// would leave every file as it is, so a pipeline can tell a stale file.
+TEST_F(Tarvel, DiffChangesNothingAndIsSilentWhenNothingWouldChange) {
+    const std::string ini = AppFile("Sample Editor.ini");
+    const std::string before = ReadBytes(ini);
+    ProgramRun run = Run({"set", "Sample Editor", "NewVersion=1.4", "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("-NewVersion=1.1\r\n+NewVersion=1.4\r\n"), std::string::npos) << run.Out;
+    EXPECT_EQ(ReadBytes(ini), before);
+
+    // Saved once, the same values again would change nothing.
+    ASSERT_EQ(Run({"set", "Sample Editor", "NewVersion=1.4", "-q"}).Status, 0);
+    run = Run({"set", "Sample Editor", "NewVersion=1.4", "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+
+    // The same notes from a file in another encoding: the companion keeps
+    // its own, so nothing would change.
+    Product.write("notes.txt", "\xEF\xBB\xBF" + ReadBytes(AppFile("Sample Editor.txt")));
+    run = Run({"set", "Sample Editor", "--changes", Product.file("notes.txt"), "--diff"});
+    EXPECT_EQ(run.Out, "");
+    const std::string companion = AppFile("Sample Editor.txt");
+    Config.write("Tarvel Updater/App/Sample Editor.txt", "\xEF\xBB\xBF" + ReadBytes(companion));
+    Product.write("notes.txt", "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n"
+                               "[1.0]\r\nAdded new features\r\nFixed some bugs");
+    run = Run({"set", "Sample Editor", "--changes", Product.file("notes.txt"), "--codepage", "1252",
+               "--diff"});
+    EXPECT_EQ(run.Out, "") << "the companion keeps its UTF-8 mark";
+
+    const std::string output = Product.file("update.txt");
+    run = Run({"update-txt", "Sample Editor", "-o", output, "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with("--- /dev/null\n+++ " + output + "\n")) << run.Out;
+    EXPECT_FALSE(PathExists(output));
+    ASSERT_EQ(Run({"update-txt", "Sample Editor", "-o", output}).Status, 0);
+    run = Run({"update-txt", "Sample Editor", "-o", output, "--diff"});
+    EXPECT_EQ(run.Out, "");
+    // The same text in other bytes is a change all the same.
+    Product.write("update.txt", "\xEF\xBB\xBF" + ReadBytes(output));
+    run = Run({"update-txt", "Sample Editor", "-o", output, "--diff"});
+    EXPECT_EQ(run.Out, "Files " + output + " and " + output + " differ in their bytes only\n");
+
+    // updater-ini: the copies too, as bytes.
+    run = RunWithTool({"updater-ini", "Sample Editor", "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("--- /dev/null\n+++ " + Product.file("Updater.ini") + "\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("Binary files /dev/null and " + Tool.file("Updater.exe") + " differ\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_FALSE(PathExists(Product.file("Updater.ini")));
+    EXPECT_FALSE(PathExists(Product.file("Updater.exe")));
+    ASSERT_EQ(RunWithTool({"updater-ini", "Sample Editor"}).Status, 0);
+    run = RunWithTool({"updater-ini", "Sample Editor", "--diff"});
+    EXPECT_EQ(run.Out, "");
+    Tool.write("Downloader.exe", "a newer downloader");
+    run = RunWithTool({"updater-ini", "Sample Editor", "--diff"});
+    EXPECT_EQ(run.Out, "Binary files " + Product.file("Downloader.exe") + " and " +
+                           Tool.file("Downloader.exe") + " differ\n");
+}
+
 struct UsageCase {
     const char* Name;
     std::vector<std::string> Arguments;
