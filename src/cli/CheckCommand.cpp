@@ -43,7 +43,8 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     PublishCheckInput input;
     input.ToolFolder = ToolFolderOf(args);
-    input.Settings = AsTheWindowShows(project.Settings, input.ToolFolder);
+    input.Settings =
+        AsTheWindowShows(WithMainExeFromProject(project.Place, project.Settings), input.ToolFolder);
     const CodePageChoice page = ChooseCodePage(args);
     input.CodePage = page.Page;
     const std::vector<Finding> findings = RunPublishChecks(input);

@@ -16,6 +16,7 @@
 #include "store/Projects.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace tarvel::cli {
 
@@ -118,6 +119,7 @@ ProjectPlace ProjectPlaceOf(const Arguments& args) {
     ProjectPlace place;
     if (args.File) {
         place.File = FileNameFromBytes(*args.File);
+        place.GivenAsFile = true;
         // A bare file name lies in the current folder.
         const std::u16string folder = ExtractFileDir(place.File);
         place.Folder = folder.empty() ? std::u16string(u".") : folder;
@@ -159,6 +161,18 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
         project.WhatsNewEncoding = companion->Encoding;
     }
     return project;
+}
+
+TProductSettings WithMainExeFromProject(const ProjectPlace& place, TProductSettings settings) {
+    if (!place.GivenAsFile || !IsRelativePath(settings.MainExe))
+        return settings;
+    // Absolute, for the messages that name the file; not normalised, since
+    // ".." after a link is the link target's parent.
+    const std::filesystem::path folder =
+        place.Folder == u"." ? std::filesystem::current_path()
+                             : std::filesystem::absolute(FileNameToBytes(place.Folder));
+    settings.MainExe = JoinPath(FileNameFromBytes(folder.string()), settings.MainExe);
+    return settings;
 }
 
 TProductSettings AsTheWindowShows(const TProductSettings& settings,

@@ -168,7 +168,7 @@ int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.ChangesFile)
         settings.Changes = changesFrom(*args.ChangesFile);
     if (args.VersionFromExe)
-        settings.NewVersion = versionFromExe(settings);
+        settings.NewVersion = versionFromExe(WithMainExeFromProject(place, settings));
 
     const std::u16string toolFolder = ToolFolderOf(args);
     const std::vector<std::u16string> languages = ListLanguages(toolFolder);

@@ -52,7 +52,8 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     UpdaterIniRequest request;
     request.AppFolder = ToolFolderOf(args);
-    request.Settings = AsTheWindowShows(project.Settings, request.AppFolder);
+    request.Settings = AsTheWindowShows(WithMainExeFromProject(project.Place, project.Settings),
+                                        request.AppFolder);
     request.VersionBoxText = VersionBoxText(request.Settings);
     request.WindowCaption = std::u16string(kMainWindowCaption);
     request.ExplainFailures = true;

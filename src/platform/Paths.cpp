@@ -18,11 +18,14 @@ size_t lastSeparator(std::u16string_view path, PathStyle style) {
 
 } // namespace
 
-char16_t PathDelimiter(PathStyle style) { return style == PathStyle::Windows ? u'\\' : u'/'; }
+char16_t PathDelimiter(PathStyle style) {
+    return style == PathStyle::Windows ? u'\\' : u'/';
+}
 
 std::u16string ExtractFilePath(std::u16string_view path, PathStyle style) {
     size_t pos = lastSeparator(path, style);
-    return pos == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, pos + 1));
+    return pos == std::u16string_view::npos ? std::u16string()
+                                            : std::u16string(path.substr(0, pos + 1));
 }
 
 std::u16string ExtractFileDir(std::u16string_view path, PathStyle style) {
@@ -51,6 +54,16 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name, Pa
     out.push_back(PathDelimiter(style));
     out.append(name);
     return out;
+}
+
+bool IsRelativePath(std::u16string_view path, PathStyle style) {
+    if (path.empty())
+        return false;
+    if (style == PathStyle::Posix)
+        return path[0] != u'/';
+    if (path[0] == u'\\' || path[0] == u'/')
+        return false;
+    return !(path.size() >= 2 && path[1] == u':');
 }
 
 std::u16string ToLongPath(std::u16string_view path, PathStyle style) {
