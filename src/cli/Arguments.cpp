@@ -17,17 +17,18 @@ struct OptionSpec {
 const OptionSpec kOptions[] = {
     {"--folder", true, {}},
     {"--file", true, {}},
-    {"--tool-folder", true, {"updater-ini", "check", "set"}},
+    {"--tool-folder", true, {"updater-ini", "check", "set", "new"}},
     {"-o", true, {"update-txt"}},
     {"--output", true, {"update-txt"}},
-    {"--changes", true, {"set"}},
+    {"--changes", true, {"set", "new"}},
     {"--codepage", true, {}},
     {"--wrap", true, {"update-txt"}},
     {"--json", false, {"show", "check"}},
     {"--strict", false, {"check"}},
-    {"--dry-run", false, {"set", "updater-ini", "update-txt"}},
-    {"--diff", false, {"set", "updater-ini", "update-txt"}},
-    {"--version-from-exe", false, {"set"}},
+    {"--dry-run", false, {"set", "new", "updater-ini", "update-txt"}},
+    {"--diff", false, {"set", "new", "updater-ini", "update-txt"}},
+    {"--version-from-exe", false, {"set", "new"}},
+    {"--force", false, {"new"}},
     {"--lossy", false, {"update-txt"}},
     {"-q", false, {}},
     {"--quiet", false, {}},
@@ -36,7 +37,8 @@ const OptionSpec kOptions[] = {
     {"--version", false, {}},
 };
 
-const char* const kCommands[] = {"list", "show", "set", "updater-ini", "update-txt", "check"};
+const char* const kCommands[] = {"list",        "show",       "new",  "set",
+                                 "updater-ini", "update-txt", "check"};
 
 const OptionSpec* findOption(const std::string& name) {
     for (const OptionSpec& option : kOptions)
@@ -73,6 +75,8 @@ void setFlag(Arguments& args, const std::string& name) {
         args.Diff = true;
     else if (name == "--version-from-exe")
         args.VersionFromExe = true;
+    else if (name == "--force")
+        args.Force = true;
     else if (name == "--lossy")
         args.Lossy = true;
     else if (name == "-q" || name == "--quiet")

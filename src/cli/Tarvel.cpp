@@ -100,6 +100,8 @@ int dispatch(const Arguments& args, std::ostream& out, std::ostream& err) {
         return RunList(args, out, err);
     if (args.Command == "show")
         return RunShow(args, out, err);
+    if (args.Command == "new")
+        return RunNew(args, out, err);
     if (args.Command == "set")
         return RunSet(args, out, err);
     if (args.Command == "updater-ini")

@@ -249,13 +249,6 @@ TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
         << run.Out;
 }
 
-struct UsageCase {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    int Status;
-    const char* Says; // on standard error
-};
-
 TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
     const UsageCase cases[] = {
         {"no subcommand", {}, 2, "no subcommand given"},
