@@ -21,6 +21,7 @@ const OptionSpec kOptions[] = {
     {"-o", true, {"update-txt"}},
     {"--output", true, {"update-txt"}},
     {"--changes", true, {"set", "new"}},
+    {"--add-changes", true, {"set", "new"}},
     {"--codepage", true, {}},
     {"--wrap", true, {"update-txt"}},
     {"--json", false, {"show", "check"}},
@@ -58,6 +59,8 @@ void store(Arguments& args, const std::string& name, std::string value) {
         args.Output = std::move(value);
     else if (name == "--changes")
         args.ChangesFile = std::move(value);
+    else if (name == "--add-changes")
+        args.AddChangesFile = std::move(value);
     else if (name == "--codepage")
         args.CodePage = std::move(value);
     else if (name == "--wrap")
@@ -144,6 +147,9 @@ Arguments ParseArguments(std::span<char* const> words) {
     }
     if (args.Folder && args.File)
         throw UsageError("--folder and --file name the project in two ways; give one");
+    if (args.ChangesFile == "-" && args.AddChangesFile == "-")
+        throw UsageError("--changes - and --add-changes - would both read standard input; give "
+                         "one of them a file");
     if (args.Wrap != "box" && args.Wrap != "none")
         throw UsageError("--wrap takes \"box\" or \"none\"");
     return args;

@@ -18,7 +18,8 @@ class UsageError : public std::runtime_error {
 struct Arguments {
     std::string Command; // empty before a subcommand is named
     std::vector<std::string> Operands;
-    std::optional<std::string> Folder, File, ToolFolder, Output, ChangesFile, CodePage;
+    std::optional<std::string> Folder, File, ToolFolder, Output, ChangesFile, AddChangesFile,
+        CodePage;
     std::string Wrap = "box";
     bool Json = false;
     bool Strict = false;

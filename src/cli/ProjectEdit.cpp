@@ -1,12 +1,14 @@
 #include "cli/ProjectEdit.h"
 
 #include "cli/ConsoleDialogs.h"
+#include "cli/EscapedText.h"
 #include "cli/Preview.h"
 #include "cli/Tarvel.h"
 #include "core/ProductVersion.h"
 #include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "generators/LanguageList.h"
+#include "generators/WhatsNewHistory.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
@@ -112,7 +114,7 @@ std::string standardInput() {
 // The What's New text from a file or, for "-", standard input: a mark says
 // the encoding, else valid UTF-8 is UTF-8 and anything else the ANSI code
 // page; every line break becomes CR LF.
-std::u16string changesFrom(const std::string& file) {
+std::u16string changesFrom(const std::string& option, const std::string& file) {
     const std::string named = file == "-" ? "standard input" : "\"" + file + "\"";
     std::string bytes;
     if (file == "-") {
@@ -122,14 +124,36 @@ std::u16string changesFrom(const std::string& file) {
         try {
             bytes = ReadTextFileBytes(FileNameFromBytes(file));
         } catch (const Exception& e) {
-            throw CommandError("--changes: " + Utf8(e.message()), kExitFailure);
+            throw CommandError(option + ": " + Utf8(e.message()), kExitFailure);
         }
     }
     try {
         return WhatsNewTextFromBytes(bytes);
     } catch (const Exception& e) {
-        throw CommandError("--changes " + named + ": " + Utf8(e.message()), kExitFailure);
+        throw CommandError(option + " " + named + ": " + Utf8(e.message()), kExitFailure);
     }
+}
+
+// --add-changes: the file's version sections on top of the What's New
+// text. Notes that do not start with a version header would reach no
+// section, or the wrong one: refused, naming the line.
+std::u16string withNotesOnTop(const std::u16string& history, const std::string& file) {
+    const std::u16string notes = changesFrom("--add-changes", file);
+    NotesOnTop merged = PutNotesOnTop(history, notes);
+    if (!merged.Refused)
+        return std::move(merged.Text);
+    const std::string named = file == "-" ? "standard input" : "\"" + file + "\"";
+    if (*merged.Refused == 0)
+        throw CommandError("--add-changes " + named +
+                               " holds no version section (a line such as [1.2], then that "
+                               "version's notes), so nothing was saved",
+                           kExitFailure);
+    const std::u16string line = SplitLines(notes)[*merged.Refused - 1];
+    throw CommandError("--add-changes " + named + ", line " + std::to_string(*merged.Refused) +
+                           ": text before the first version header (such as [1.2]) would "
+                           "reach no section: \"" +
+                           EscapeControlCharacters(Utf8(line)) + "\"; nothing was saved",
+                       kExitFailure);
 }
 
 // The version the main executable's version information gives NewVersion:
@@ -168,7 +192,9 @@ void ApplyEdits(const Arguments& args, const ProjectPlace& place,
     for (const std::string& assignment : assignments)
         assign(settings, assignment);
     if (args.ChangesFile)
-        settings.Changes = changesFrom(*args.ChangesFile);
+        settings.Changes = changesFrom("--changes", *args.ChangesFile);
+    if (args.AddChangesFile)
+        settings.Changes = withNotesOnTop(settings.Changes, *args.AddChangesFile);
     if (args.VersionFromExe)
         TakeVersionFromExe(place, settings);
 }

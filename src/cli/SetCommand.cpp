@@ -12,8 +12,9 @@ int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
     const ProjectPlace place = ProjectPlaceOf(args);
     const std::vector<std::string> assignments(args.Operands.begin() + (args.File ? 0 : 1),
                                                args.Operands.end());
-    if (assignments.empty() && !args.ChangesFile && !args.VersionFromExe)
-        throw UsageError("set needs KEY=VALUE, --changes FILE or --version-from-exe");
+    if (assignments.empty() && !args.ChangesFile && !args.AddChangesFile && !args.VersionFromExe)
+        throw UsageError(
+            "set needs KEY=VALUE, --changes FILE, --add-changes FILE or --version-from-exe");
     // Read and written under one lock: two runs at once keep both changes.
     Project project = LoadProjectOf(place, FileLock::Mode::Exclusive);
     ApplyEdits(args, place, assignments, project.Settings);

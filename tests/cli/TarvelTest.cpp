@@ -249,6 +249,59 @@ TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
         << run.Out;
 }
 
+// The release's notes on top of the project's What's New text, read by the
+// rules of --changes; the rest of the history stays.
+TEST_F(Tarvel, AddChangesPutsTheReleaseOnTopOfTheHistory) {
+    const std::string companion = AppFile("Sample Editor.txt");
+    // ANSI (1252): not valid UTF-8.
+    Product.write("CHANGES.txt", "[1.2]\nCaf\xE9 menu\n\n[1.1]\nAdded new features again\n");
+    ProgramRun run =
+        Run({"set", "Sample Editor", "--add-changes", Product.file("CHANGES.txt"), "-q"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(companion), "[1.2]\r\nCaf\xE9 menu\r\n\r\n[1.1]\r\nAdded new features "
+                                    "again\r\n\r\n[1.0]\r\nAdded new features\r\nFixed some bugs");
+
+    // From standard input, UTF-8 as a pipe gives it; the same version again
+    // replaces its section.
+    Product.write("stdin.txt", "[1.2]\nCaf\xC3\xA9 menu, fixed\n");
+    run = RunProgram(TARVEL_CLI, {"set", "Sample Editor", "--add-changes", "-", "-q"}, 20,
+                     Product.file("stdin.txt"));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(companion), "[1.2]\r\nCaf\xE9 menu, fixed\r\n\r\n[1.1]\r\nAdded new "
+                                    "features again\r\n\r\n[1.0]\r\nAdded new features\r\nFixed "
+                                    "some bugs");
+
+    const std::string before = ReadBytes(companion);
+    const UsageCase cases[] = {
+        {"text before the first header",
+         {"set", "Sample Editor", "--add-changes",
+          Product.write("a.txt", "\nRelease 1.3\n[1.3]\nx")},
+         1,
+         "--add-changes \"" + Product.file("a.txt") +
+             "\", line 2: text before the first version header (such as [1.2]) would reach no "
+             "section: \"Release 1.3\"; nothing was saved"},
+        {"no section",
+         {"set", "Sample Editor", "--add-changes", Product.write("b.txt", "\n")},
+         1,
+         "holds no version section"},
+        {"missing file",
+         {"set", "Sample Editor", "--add-changes", Product.file("none.txt")},
+         1,
+         "none.txt"},
+        {"standard input twice",
+         {"set", "Sample Editor", "--add-changes", "-", "--changes", "-"},
+         2,
+         "would both read standard input"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        run = Run(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadBytes(companion), before);
+    }
+}
+
 TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
     const UsageCase cases[] = {
         {"no subcommand", {}, 2, "no subcommand given"},
