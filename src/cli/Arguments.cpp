@@ -26,6 +26,7 @@ const OptionSpec kOptions[] = {
     {"--wrap", true, {"update-txt"}},
     {"--json", false, {"show", "check"}},
     {"--strict", false, {"check"}},
+    {"--skip", true, {"check"}},
     {"--dry-run", false, {"set", "new", "updater-ini", "update-txt"}},
     {"--diff", false, {"set", "new", "updater-ini", "update-txt"}},
     {"--version-from-exe", false, {"set", "new"}},
@@ -65,6 +66,8 @@ void store(Arguments& args, const std::string& name, std::string value) {
         args.CodePage = std::move(value);
     else if (name == "--wrap")
         args.Wrap = std::move(value);
+    else if (name == "--skip")
+        args.Skip.push_back(std::move(value));
 }
 
 void setFlag(Arguments& args, const std::string& name) {

@@ -21,6 +21,7 @@ struct Arguments {
     std::optional<std::string> Folder, File, ToolFolder, Output, ChangesFile, AddChangesFile,
         CodePage;
     std::string Wrap = "box";
+    std::vector<std::string> Skip; // check ids that check leaves out
     bool Json = false;
     bool Strict = false;
     bool DryRun = false;

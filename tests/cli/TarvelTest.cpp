@@ -418,6 +418,11 @@ TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
     run = Run({"show", "--file", Product.file("repo/Sample Editor.ini"), "--json"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\n  \"64bit\": true,\n"), std::string::npos) << run.Out;
+    const std::string version = Run({"--version"}).Out;
+    EXPECT_TRUE(run.Out.starts_with("{\n  \"File\": \"" + Product.file("repo/Sample Editor.ini") +
+                                    "\",\n  \"ToolVersion\": \"" +
+                                    version.substr(7, version.size() - 8) + "\",\n"))
+        << run.Out;
     EXPECT_NE(run.Out.find("\n  \"Method\": 1,\n"), std::string::npos);
     EXPECT_NE(run.Out.find("\n  \"Changes\": \"Line \\\"one\\\"\\r\\n\\ttwo\"\n}\n"),
               std::string::npos);
