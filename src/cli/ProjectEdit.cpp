@@ -3,6 +3,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/EscapedText.h"
 #include "cli/Preview.h"
+#include "cli/Suggestions.h"
 #include "cli/Tarvel.h"
 #include "core/ProductVersion.h"
 #include "core/SingleLineText.h"
@@ -62,8 +63,14 @@ void assign(TProductSettings& settings, const std::string& assignment) {
     const std::string name = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
     const SettingKey* key = FindProjectKey(U16(name));
-    if (!key)
-        throw UsageError("unknown key \"" + name + "\"; the keys are: " + validKeys());
+    if (!key) {
+        std::vector<std::string> keys;
+        for (const SettingKey& known : ProjectKeys())
+            keys.push_back(Utf8(known.Key));
+        const std::string nearest = DidYouMean(name, keys);
+        throw UsageError("unknown key \"" + name + "\"" +
+                         (nearest.empty() ? "; the keys are: " + validKeys() : nearest));
+    }
     const std::string keyName = Utf8(key->Key);
     std::visit(
         [&](auto member) {

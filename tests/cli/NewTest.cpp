@@ -95,7 +95,7 @@ TEST_F(Tarvel, NewRefusesWhatSetRefusesAndWritesNothing) {
         {"line break", {"new", "Demo", "AppEdition=a\nb"}, 2, "AppEdition: the value holds LF"},
         {"list value", {"new", "Demo", "UpdateFrequency=4"}, 2, "takes a number from -1"},
         {"name leaving the folder", {"new", "Demo", "Name=../Demo"}, 1, "must not contain"},
-        {"project name leaving the folder", {"new", "../Demo"}, 2, "must not contain"},
+        {"project name leaving the folder", {"new", "../Demo"}, 2, "is a path"},
         {"language without a file", {"new", "Demo", "Language=Klingon"}, 1, "no language file"},
         {"no name", {"new"}, 2, "no project named"},
         {"two folders missing",

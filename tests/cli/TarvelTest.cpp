@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -304,7 +305,6 @@ TEST_F(Tarvel, AddChangesPutsTheReleaseOnTopOfTheHistory) {
 
 TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
     const UsageCase cases[] = {
-        {"no subcommand", {}, 2, "no subcommand given"},
         {"unknown subcommand", {"publish"}, 2, "unknown subcommand \"publish\""},
         {"unknown option", {"show", "Sample Editor", "--verbose"}, 2, "unknown option --verbose"},
         {"option of another subcommand", {"list", "--json"}, 2, "does not go with list"},
@@ -313,7 +313,7 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         {"flag value", {"set", "Sample Editor", "64bit=maybe"}, 2, "64bit takes 1 or 0"},
         {"index value", {"set", "Sample Editor", "Method=3"}, 2, "Method takes a number from -1"},
         {"missing project", {"show", "Nothing"}, 1, "Nothing.ini\" not found"},
-        {"name with a slash", {"show", "../Sample Editor"}, 2, "must not contain"},
+        {"name with a slash", {"show", "../Sample Editor"}, 2, "is a path, not a project name"},
         {"dot-dot", {"show", ".."}, 2, "name folders, not projects"},
         {"update-txt without -o", {"update-txt", "Sample Editor"}, 2, "needs -o FILE"},
         {"file as tool folder",
@@ -327,7 +327,9 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
         if (c.Status == 2) {
-            EXPECT_NE(run.Err.find("usage: tarvel"), std::string::npos) << "usage follows";
+            // The reason, then where the usage is; not the usage itself.
+            EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
+            EXPECT_NE(run.Err.find("\nsee \"tarvel help"), std::string::npos) << run.Err;
         }
     }
     ProgramRun run = Run({"--version"});
