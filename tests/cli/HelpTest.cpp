@@ -3,6 +3,8 @@
 // the keyboard answered with the word meant, on the error's first line.
 #include "cli/TarvelFixture.h"
 
+#include "support/Staging.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +148,39 @@ TEST_F(Tarvel, SlipsGetTheWordMeantOnTheFirstLine) {
     const ProgramRun run = Run({});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Err, Run({"--help"}).Out);
+}
+
+// The manual page tells what the help tells: each subcommand and option,
+// and the sections a reader of manual pages looks for.
+TEST_F(Tarvel, TheManualPageDescribesWhatTheHelpNames) {
+    std::string manual = ReadBytes(Staged(TARVEL_STAGED_MANUAL));
+    // roff writes a hyphen-minus as "\-".
+    for (size_t at; (at = manual.find("\\-")) != std::string::npos;)
+        manual.erase(at, 1);
+    for (const char* section :
+         {".SH SYNOPSIS", ".SH SUBCOMMANDS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH ENVIRONMENT",
+          ".SH FILES", ".SH EXAMPLES", "TARVEL_CODEPAGE", "XDG_CONFIG_HOME"})
+        EXPECT_NE(manual.find(section), std::string::npos) << section;
+    for (const std::string& command : kSubcommands)
+        EXPECT_TRUE(manual.find("\n.B " + command + "\n") != std::string::npos ||
+                    manual.find("\n.BI \"" + command + " ") != std::string::npos)
+            << command;
+    const std::string help = Run({"--help"}).Out;
+    const size_t options = help.find("\noptions");
+    std::istringstream lines(help.substr(options, help.find("\nenvironment") - options));
+    int named = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  -"))
+            continue;
+        // "  -o, --output FILE   ..." names -o and --output.
+        std::istringstream words(line);
+        for (std::string word; words >> word && word.starts_with("-");) {
+            word = word.substr(0, word.find_first_of(",="));
+            EXPECT_NE(manual.find(word), std::string::npos) << word;
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 20) << "the options were found in the help";
 }
 
 } // namespace
