@@ -155,7 +155,11 @@ std::u16string withNotesOnTop(const std::u16string& history, const std::string& 
                                " holds no version section (a line such as [1.2], then that "
                                "version's notes), so nothing was saved",
                            kExitFailure);
-    const std::u16string line = SplitLines(notes)[*merged.Refused - 1];
+    // Enough of the line to find it by; a binary file's "line" may be long.
+    constexpr size_t kShown = 60;
+    std::u16string line = SplitLines(notes)[*merged.Refused - 1];
+    if (line.size() > kShown)
+        line = line.substr(0, kShown) + u"...";
     throw CommandError("--add-changes " + named + ", line " + std::to_string(*merged.Refused) +
                            ": text before the first version header (such as [1.2]) would "
                            "reach no section: \"" +
