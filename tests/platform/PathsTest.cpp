@@ -47,22 +47,25 @@ INSTANTIATE_TEST_SUITE_P(
         // '/' is no separator in the Windows style.
         PathCase{u"/app.exe", W, u"", u"/app.exe", u""},
         PathCase{u"/a/b/c.exe", W, u"", u"/a/b/c.exe", u""},
-        PathCase{u"a//b", W, u"", u"a//b", u""}, PathCase{u"a\\\\b", W, u"a\\\\", u"b", u"a\\\\"},
-        PathCase{u"C:\\dir\\", W, u"C:\\dir", u"", u"C:\\dir\\"}, PathCase{u"", W, u"", u"", u""}));
+        PathCase{u"a//b", W, u"", u"a//b", u""},
+        PathCase{u"a\\\\b", W, u"a\\\\", u"b", u"a\\\\"},
+        PathCase{u"C:\\dir\\", W, u"C:\\dir", u"", u"C:\\dir\\"},
+        PathCase{u"", W, u"", u"", u""}));
 
-INSTANTIATE_TEST_SUITE_P(Posix, PathPartsTest,
-                         ::testing::Values(PathCase{u"C:\\Program Files\\Sample\\app.exe", P, u"",
-                                                    u"C:\\Program Files\\Sample\\app.exe", u""},
-                                           PathCase{u"C:\\app.exe", P, u"", u"C:\\app.exe", u""},
-                                           PathCase{u"\\\\server\\share\\app.exe", P, u"",
-                                                    u"\\\\server\\share\\app.exe", u""},
-                                           PathCase{u"app.exe", P, u"", u"app.exe", u""},
-                                           PathCase{u"C:app.exe", P, u"", u"C:app.exe", u""},
-                                           PathCase{u"/app.exe", P, u"/", u"app.exe", u"/"},
-                                           PathCase{u"/a/b/c.exe", P, u"/a/b", u"c.exe", u"/a/b/"},
-                                           PathCase{u"a//b", P, u"a//", u"b", u"a//"},
-                                           PathCase{u"/a/", P, u"/a", u"", u"/a/"},
-                                           PathCase{u"", P, u"", u"", u""}));
+INSTANTIATE_TEST_SUITE_P(
+    Posix, PathPartsTest,
+    ::testing::Values(
+        PathCase{u"C:\\Program Files\\Sample\\app.exe", P, u"", u"C:\\Program Files\\Sample\\app.exe",
+                 u""},
+        PathCase{u"C:\\app.exe", P, u"", u"C:\\app.exe", u""},
+        PathCase{u"\\\\server\\share\\app.exe", P, u"", u"\\\\server\\share\\app.exe", u""},
+        PathCase{u"app.exe", P, u"", u"app.exe", u""},
+        PathCase{u"C:app.exe", P, u"", u"C:app.exe", u""},
+        PathCase{u"/app.exe", P, u"/", u"app.exe", u"/"},
+        PathCase{u"/a/b/c.exe", P, u"/a/b", u"c.exe", u"/a/b/"},
+        PathCase{u"a//b", P, u"a//", u"b", u"a//"},
+        PathCase{u"/a/", P, u"/a", u"", u"/a/"},
+        PathCase{u"", P, u"", u"", u""}));
 
 TEST(JoinPath, PutsTheStyleSeparatorBetween) {
     EXPECT_EQ(JoinPath(u"C:\\dir", u"a.ini", W), u"C:\\dir\\a.ini");
