@@ -177,78 +177,16 @@ const char* exampleOf(const std::string& command) {
     return "tarvel help set";
 }
 
-// What a key holds, and the window's words for it.
-const char* meaningOf(SettingField field) {
-    switch (field) {
-    case SettingField::Name:
-        return "the product name (\"Name:\")";
-    case SettingField::AppEdition:
-        return "the edition, may be empty (\"Edition (optional):\")";
-    case SettingField::MainExe:
-        return "the product's main executable (\"Main Executable File:\"); Updater.ini goes "
-               "beside it; in a project given by --file a relative path is taken from the "
-               "project file's folder";
-    case SettingField::Method:
-        return "where the updater finds the installed version (\"Get Currently Installed "
-               "Version from:\"):";
-    case SettingField::GUID:
-        return "the product GUID its installer registers, used while Method is 0";
-    case SettingField::Version:
-        return "the installed version, used while Method is 2";
-    case SettingField::UpdateURL:
-        return "the address of update.txt on the web (\"URL of Update Info File\")";
-    case SettingField::NewVersion:
-        return "the newest version (\"New Version number:\")";
-    case SettingField::DownloadLink:
-        return "the address the newest version is downloaded from (\"New Version Download "
-               "Link:\")";
-    case SettingField::Language:
-        return "the updater's language: the name of a language file in the tool folder's "
-               "Languages folder without \".txt\" (English for English.txt)";
-    case SettingField::RequireAdmin:
-        return "\"App installed for All Users\"";
-    case SettingField::Is64Bit:
-        return "\"App is 64-bit\"";
-    case SettingField::SupportOldVer:
-        return "\"Add support for old versions (till 4.4)\": update.txt begins with the lines "
-               "those updaters read";
-    case SettingField::CheckUpdaterTitle:
-        return "\"Product Name in Updater Title\"";
-    case SettingField::AllowChangeUpdate:
-        return "\"Allow User to Change Update Options\"";
-    case SettingField::CheckUseDownloader:
-        return "\"Use Downloader\": download a new version automatically";
-    case SettingField::ReplaceMainExe:
-        return "\"Update Main Executable only\"";
-    case SettingField::AutoCheckForUpdate:
-        return "\"Automatically Check for Updates:\"";
-    case SettingField::UpdateFrequency:
-        return "how often it checks:";
-    case SettingField::AutoSilentUpdate:
-        return "\"Install Updates Silently\"";
-    case SettingField::CheckSmartNotification:
-        return "\"Use Smart Notification:\"";
-    case SettingField::SmartMethod:
-        return "which smart notification:";
-    case SettingField::UpdaterParameters:
-        return "\"Updater Parameters:\", passed to the updater; with -usefileversion the file "
-               "version is read rather than the product version";
-    case SettingField::URLParameters:
-        return "\"Pass Parameters to New Version URL:\"";
-    case SettingField::Changes:
-        break;
-    }
-    return "";
-}
-
 std::string keysHelp() {
     std::string out = wrapped("keys (without regard to case; flags take 1 or 0, also "
                               "true/false, yes/no, on/off; lists take a number, -1 for none):",
                               0);
+    // The What's New text is no key: --changes and --add-changes bring it.
     for (const SettingDescription& setting : kSettings) {
         if (setting.Type == SettingType::Lines)
             continue;
-        out += entry(Utf16ToUtf8(setting.Key), meaningOf(setting.Field));
+        out += entry(Utf16ToUtf8(setting.Key), setting.Meaning);
+        // A list's values are the window's own items, by index.
         const std::span<const std::u16string_view> items = setting.Items;
         for (size_t i = 0; i < items.size(); ++i)
             out += std::string(kTermColumn + 2, ' ') + std::to_string(i) + "  " +

@@ -1,8 +1,9 @@
 // One row per setting: everything every file, the command line and the
 // window need to know about it. The project file, the older versions'
-// registry import, Updater.ini, `tarvel show` and `set`, the completion file
-// and the window's binding all walk this table; nothing else names a
-// setting's keys. A field of TProductSettings without a row does not compile.
+// registry import, Updater.ini, `tarvel show`, `set` and `new` with their
+// help, the completion file and the window's binding all walk this table;
+// nothing else names a setting's keys. A field of TProductSettings without
+// a row does not compile.
 #pragma once
 
 #include "core/ProductSettings.h"
@@ -60,6 +61,9 @@ struct SettingDescription {
     int32_t IniMethod = kMethodNone; // for IniRule::VersionBox
     // The name of the window's control that shows it.
     std::string_view Control = {};
+    // What it holds, in the window's words, for the command line's help
+    // (UTF-8); a Choice's ends with ":" and its items follow.
+    std::string_view Meaning = {};
 };
 
 namespace setting_rows {
@@ -71,57 +75,90 @@ using S = TProductSettings;
 // clang-format off
 inline constexpr SettingDescription kSettings[] = {
     {F::Name, SettingType::Text, &S::Name, u"Name", {}, 0, {}, {}, 1,
-     {u"AppName"}, 1, IniRule::Value, kMethodNone, "Edit1"},
+     {u"AppName"}, 1, IniRule::Value, kMethodNone, "Edit1",
+     "the product name (\"Name:\")"},
     {F::AppEdition, SettingType::Text, &S::AppEdition, u"AppEdition", {}, 0, {}, {}, 0,
-     {u"AppEdition"}, 2, IniRule::UnlessEmpty, kMethodNone, "Edit9"},
+     {u"AppEdition"}, 2, IniRule::UnlessEmpty, kMethodNone, "Edit9",
+     "the edition, may be empty (\"Edition (optional):\")"},
     {F::MainExe, SettingType::Text, &S::MainExe, u"MainExe", {}, 0, {}, {}, 2,
-     {u"MainExe"}, 5, IniRule::FileName, kMethodNone, "Edit3"},
+     {u"MainExe"}, 5, IniRule::FileName, kMethodNone, "Edit3",
+     "the product's main executable (\"Main Executable File:\"); Updater.ini goes "
+     "beside it; in a project given by --file a relative path is taken from the "
+     "project file's folder"},
     {F::Method, SettingType::Choice, &S::Method, u"Method", kMethodItems, kMethodMainExecutable,
-     {}, {}, 7, {u"ReadMethod"}, 6, IniRule::Value, kMethodNone, "ComboBox1"},
+     {}, {}, 7, {u"ReadMethod"}, 6, IniRule::Value, kMethodNone, "ComboBox1",
+     "where the updater finds the installed version (\"Get Currently Installed "
+     "Version from:\"):"},
     {F::GUID, SettingType::Text, &S::GUID, u"GUID", {}, 0, {}, {}, 9,
-     {u"GUID"}, 4, IniRule::VersionBox, kMethodRegistryGuid, "Edit2"},
+     {u"GUID"}, 4, IniRule::VersionBox, kMethodRegistryGuid, "Edit2",
+     "the product GUID its installer registers, used while Method is 0"},
     {F::Version, SettingType::Text, &S::Version, u"Version", {}, 0, {}, {}, 8,
-     {u"AppVersion"}, 3, IniRule::VersionBox, kMethodUpdaterIni, "Edit2"},
+     {u"AppVersion"}, 3, IniRule::VersionBox, kMethodUpdaterIni, "Edit2",
+     "the installed version, used while Method is 2"},
     {F::UpdateURL, SettingType::Text, &S::UpdateURL, u"UpdateURL", {}, 0, {}, {}, 3,
-     {u"UpdateURL"}, 7, IniRule::Value, kMethodNone, "Edit6"},
+     {u"UpdateURL"}, 7, IniRule::Value, kMethodNone, "Edit6",
+     "the address of update.txt on the web (\"URL of Update Info File\")"},
     {F::NewVersion, SettingType::Text, &S::NewVersion, u"NewVersion", {}, 0, {}, {}, 4,
-     {}, 0, IniRule::None, kMethodNone, "Edit4"},
+     {}, 0, IniRule::None, kMethodNone, "Edit4",
+     "the newest version (\"New Version number:\")"},
     {F::DownloadLink, SettingType::Text, &S::DownloadLink, u"DownloadLink", {}, 0, {}, {}, 5,
-     {}, 0, IniRule::None, kMethodNone, "Edit5"},
+     {}, 0, IniRule::None, kMethodNone, "Edit5",
+     "the address the newest version is downloaded from (\"New Version Download "
+     "Link:\")"},
     {F::Changes, SettingType::Lines, &S::Changes, u"Changes", {}, 0, {}, {}, 6,
-     {}, 0, IniRule::None, kMethodNone, "Memo1"},
+     {}, 0, IniRule::None, kMethodNone, "Memo1",
+     "the What's New text, kept in the project's .txt file (--changes FILE, "
+     "--add-changes FILE)"},
     {F::Language, SettingType::Text, &S::Language, u"Language", {}, 0, u"English", {}, 0,
-     {}, 0, IniRule::None, kMethodNone, "ComboBox5"},
+     {}, 0, IniRule::None, kMethodNone, "ComboBox5",
+     "the updater's language: the name of a language file in the tool folder's "
+     "Languages folder without \".txt\" (English for English.txt)"},
     {F::RequireAdmin, SettingType::Flag, &S::RequireAdmin, u"RequireAdmin", {}, 0, {}, {}, 10,
-     {u"AllUsers", u"Admin"}, 8, IniRule::Value, kMethodNone, "CheckBox7"},
+     {u"AllUsers", u"Admin"}, 8, IniRule::Value, kMethodNone, "CheckBox7",
+     "\"App installed for All Users\""},
     {F::Is64Bit, SettingType::Flag, &S::Is64Bit, u"64bit", {}, 0, {}, {}, 11,
-     {u"x64"}, 9, IniRule::Value, kMethodNone, "CheckBox8"},
+     {u"x64"}, 9, IniRule::Value, kMethodNone, "CheckBox8",
+     "\"App is 64-bit\""},
     {F::SupportOldVer, SettingType::Flag, &S::SupportOldVer, u"SupportOldVer", {}, 0, {}, {}, 23,
-     {}, 0, IniRule::None, kMethodNone, "CheckBox10"},
+     {}, 0, IniRule::None, kMethodNone, "CheckBox10",
+     "\"Add support for old versions (till 4.4)\": update.txt begins with the lines "
+     "those updaters read"},
     {F::CheckUpdaterTitle, SettingType::Flag, &S::CheckUpdaterTitle, u"CheckUpdaterTitle", {}, 0,
-     {}, {}, 12, {u"CheckUpdaterTitle"}, 10, IniRule::Value, kMethodNone, "CheckBox1"},
+     {}, {}, 12, {u"CheckUpdaterTitle"}, 10, IniRule::Value, kMethodNone, "CheckBox1",
+     "\"Product Name in Updater Title\""},
     {F::AllowChangeUpdate, SettingType::Flag, &S::AllowChangeUpdate, u"AllowChangeUpdate", {}, 0,
-     {}, {}, 13, {u"AllowChangeUpdate"}, 11, IniRule::Value, kMethodNone, "CheckBox4"},
+     {}, {}, 13, {u"AllowChangeUpdate"}, 11, IniRule::Value, kMethodNone, "CheckBox4",
+     "\"Allow User to Change Update Options\""},
     {F::CheckUseDownloader, SettingType::Flag, &S::CheckUseDownloader, u"CheckUseDownloader", {},
-     0, {}, {}, 14, {u"CheckUseDownloader"}, 12, IniRule::Value, kMethodNone, "CheckBox2"},
+     0, {}, {}, 14, {u"CheckUseDownloader"}, 12, IniRule::Value, kMethodNone, "CheckBox2",
+     "\"Use Downloader\": download a new version automatically"},
     {F::ReplaceMainExe, SettingType::Flag, &S::ReplaceMainExe, u"ReplaceMainExe", {}, 0, {}, {},
-     20, {u"ReplaceMainExecutable"}, 13, IniRule::Value, kMethodNone, "CheckBox6"},
+     20, {u"ReplaceMainExecutable"}, 13, IniRule::Value, kMethodNone, "CheckBox6",
+     "\"Update Main Executable only\""},
     {F::AutoCheckForUpdate, SettingType::Flag, &S::AutoCheckForUpdate, u"AutoCheckForUpdate", {},
-     0, {}, {}, 15, {u"AutoCheckUpdate"}, 14, IniRule::Value, kMethodNone, "CheckBox5"},
+     0, {}, {}, 15, {u"AutoCheckUpdate"}, 14, IniRule::Value, kMethodNone, "CheckBox5",
+     "\"Automatically Check for Updates:\""},
     {F::UpdateFrequency, SettingType::Choice, &S::UpdateFrequency, u"UpdateFrequency",
      kFrequencyItems, 1, {}, {}, 16, {u"UpdateFrequency"}, 15, IniRule::Value, kMethodNone,
-     "ComboBox2"},
+     "ComboBox2",
+     "how often it checks:"},
     {F::AutoSilentUpdate, SettingType::Flag, &S::AutoSilentUpdate, u"AutoSilentUpdate", {}, 0,
-     {}, {}, 17, {u"AutoSilentUpdate"}, 16, IniRule::Value, kMethodNone, "CheckBox9"},
+     {}, {}, 17, {u"AutoSilentUpdate"}, 16, IniRule::Value, kMethodNone, "CheckBox9",
+     "\"Install Updates Silently\""},
     {F::CheckSmartNotification, SettingType::Flag, &S::CheckSmartNotification,
      u"CheckSmartNotification", {}, 0, {}, {}, 18, {u"CheckSmartNotification"}, 17,
-     IniRule::Value, kMethodNone, "CheckBox3"},
+     IniRule::Value, kMethodNone, "CheckBox3",
+     "\"Use Smart Notification:\""},
     {F::SmartMethod, SettingType::Choice, &S::SmartMethod, u"SmartMethod", kSmartMethodItems, 0,
-     {}, {}, 19, {u"UpdateSmartMethod"}, 18, IniRule::Value, kMethodNone, "ComboBox3"},
+     {}, {}, 19, {u"UpdateSmartMethod"}, 18, IniRule::Value, kMethodNone, "ComboBox3",
+     "which smart notification:"},
     {F::UpdaterParameters, SettingType::Text, &S::UpdaterParameters, u"UpdaterParameters", {}, 0,
-     {}, {}, 21, {u"UpdaterParameters"}, 19, IniRule::Value, kMethodNone, "Edit7"},
+     {}, {}, 21, {u"UpdaterParameters"}, 19, IniRule::Value, kMethodNone, "Edit7",
+     "\"Updater Parameters:\", passed to the updater; with -usefileversion the file "
+     "version is read rather than the product version"},
     {F::URLParameters, SettingType::Text, &S::URLParameters, u"URLParameters", {}, 0, {},
-     u"CheckUpdaterParam", 22, {u"URLParameters"}, 20, IniRule::Value, kMethodNone, "Edit8"},
+     u"CheckUpdaterParam", 22, {u"URLParameters"}, 20, IniRule::Value, kMethodNone, "Edit8",
+     "\"Pass Parameters to New Version URL:\""},
 };
 // clang-format on
 
@@ -173,6 +210,13 @@ constexpr bool RowsFollowTheFields() {
     return true;
 }
 
+constexpr bool EveryRowSaysWhatItHolds() {
+    for (const SettingDescription& row : kSettings)
+        if (row.Meaning.empty() || row.Control.empty())
+            return false;
+    return true;
+}
+
 constexpr bool TypesFollowTheMembers() {
     for (const SettingDescription& row : kSettings) {
         const bool text = std::holds_alternative<std::u16string TProductSettings::*>(row.Member);
@@ -196,5 +240,7 @@ static_assert(detail::RowsFollowTheFields(),
               "kSettings lists each field once, in the order of SettingField");
 static_assert(detail::TypesFollowTheMembers(),
               "a row's type matches its member, and only a Choice has items");
+static_assert(detail::EveryRowSaysWhatItHolds(),
+              "every row names its control and says what it holds, for the help");
 
 } // namespace tarvel
