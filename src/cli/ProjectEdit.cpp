@@ -240,7 +240,9 @@ int SaveEdited(const Arguments& args, const ProjectPlace& place,
                            kExitFailure);
     }
     const TProductSettings saved = AsTheWindowShows(settings, toolFolder);
-    if (saved.Language != settings.Language)
+    // A language listed in another case takes the list's spelling, and is
+    // no loss.
+    if (saved.Language.empty() && !settings.Language.empty())
         err << "warning: Language: \"" << Utf8(settings.Language)
             << "\" has no language file; it is saved empty, as the window would\n";
 

@@ -109,6 +109,26 @@ TEST_F(Tarvel, SetSavesAsTheStoreWritesAndKeepsTheCompanionsEncoding) {
               std::string("\xFF\xFE[\0001\000.\0002\000]\0\r\0\n\0F\0a\0s\0t\0e\0r\0\r\0\n\0", 32));
 }
 
+// A language the tool folder lists in another case takes the list's
+// spelling, without a word; one it does not list is saved empty, and said.
+TEST_F(Tarvel, SetWarnsOnlyOfALanguageItSavesEmpty) {
+    struct Case {
+        const char* Written;
+        const char16_t* Saved;
+        bool Warned;
+    };
+    for (const Case& c : {Case{"ENGLISH", u"English", false}, Case{"Klingon", u"", true}}) {
+        SCOPED_TRACE(c.Written);
+        std::string project = ReadBytes(AppFile("Sample Editor.ini"));
+        project.replace(project.find("Language=English"), 16, std::string("Language=") + c.Written);
+        WriteProject("Sample Editor.ini", project.substr(kMark.size()));
+        const ProgramRun run = RunWithTool({"set", "Sample Editor", "NewVersion=1.3"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadProjectFile(U16(AppFile("Sample Editor.ini"))).Language, c.Saved);
+        EXPECT_EQ(run.Err.find("is saved empty") != std::string::npos, c.Warned) << run.Err;
+    }
+}
+
 TEST_F(Tarvel, VersionFromTheExecutable) {
     const std::string exe = PeFixture("pe32-plain.exe");
     ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=" + exe, "--version-from-exe"}).Status, 0);
