@@ -29,5 +29,27 @@ TEST(PublishChecks, ALineBreakInASingleLineValueIsAnError) {
     EXPECT_EQ(found, (std::vector<std::string>{"NewVersion", "URLParameters"}));
 }
 
+// Versions as the updater's sections and the checks compare them: numbers
+// by component, trailing zeros aside; anything else as text, without
+// regard to case.
+TEST(PublishChecks, SameVersionComparesNumbersByComponent) {
+    struct Case {
+        const char16_t* A;
+        const char16_t* B;
+        bool Same;
+    };
+    const Case cases[] = {
+        {u"1.4", u"1.4.0.0", true}, {u"5.3", u"5.3.0", true}, {u" 2.0 ", u"2", true},
+        {u"0", u"0.0", true},       {u"2", u"2.0.1", false},  {u"1.10", u"1.1", false},
+        {u"1.02", u"1.2", true},    {u"1.2a", u"1.2A", true}, {u"1.2a", u"1.2", false},
+        {u"1..2", u"1.0.2", false}, {u".1", u"0.1", false},   {u"1.2.", u"1.2", false},
+        {u"Beta", u"BETA", true},   {u"", u"0", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameVersion(c.A, c.B), c.Same) << Utf16ToUtf8(c.A) << " / " << Utf16ToUtf8(c.B);
+        EXPECT_EQ(SameVersion(c.B, c.A), c.Same) << "either way round";
+    }
+}
+
 } // namespace
 } // namespace tarvel
