@@ -31,9 +31,4 @@ class FixedPathDialogs : public Dialogs {
     std::u16string Path;
 };
 
-class NoWindow : public UpdateTxtWindow {
-  public:
-    void FocusUpdateUrl() override {}
-};
-
 } // namespace tarvel::bench

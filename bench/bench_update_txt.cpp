@@ -17,7 +17,6 @@
 
 using namespace tarvel;
 using tarvel::bench::FixedPathDialogs;
-using tarvel::bench::NoWindow;
 
 namespace {
 
@@ -56,9 +55,8 @@ void BM_CreateUpdateTxt(benchmark::State& state) {
     request.WindowCaption = u"Tarvel Updater Pro 5.2 - Configuration Tool";
 
     FixedPathDialogs dialogs(U16(path));
-    NoWindow window;
     for (auto _ : state)
-        CreateUpdateTxt(request, dialogs, window);
+        CreateUpdateTxt(request, dialogs);
     if (dialogs.Saved != static_cast<int>(state.iterations()))
         state.SkipWithError("update.txt was not saved");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));

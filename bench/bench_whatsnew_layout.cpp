@@ -20,7 +20,6 @@
 
 using namespace tarvel;
 using tarvel::bench::FixedPathDialogs;
-using tarvel::bench::NoWindow;
 
 namespace {
 
@@ -55,7 +54,6 @@ void BM_CreateUpdateTxtFromBox(benchmark::State& state) {
 
     const QString whatsNew = WhatsNew(lines, versions);
     FixedPathDialogs dialogs(U16(path));
-    NoWindow window;
     size_t displayed = 0;
     for (auto _ : state) {
         // A box that has never laid its text out, as after typing or a
@@ -79,7 +77,7 @@ void BM_CreateUpdateTxtFromBox(benchmark::State& state) {
         request.WhatsNewEmpty = text.Empty;
         request.SupportOldVer = false;
         request.WindowCaption = u"Tarvel Updater Pro 5.2 - Configuration Tool";
-        CreateUpdateTxt(request, dialogs, window);
+        CreateUpdateTxt(request, dialogs);
     }
     if (dialogs.Saved != static_cast<int>(state.iterations()))
         state.SkipWithError("update.txt was not saved");

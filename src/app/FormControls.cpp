@@ -2,6 +2,7 @@
 
 #include "app/WindowTexts.h"
 #include "core/ProductSettings.h"
+#include "core/WhatsNewBox.h"
 
 namespace tarvel {
 
@@ -84,8 +85,8 @@ const ControlEntry kControls[] = {
      3},
     {"Label6", &F::Label6, &F::GroupBox2, u"What's New? (optional)", {14, 158, 111, 13}},
     {"Label18", &F::Label18, &F::GroupBox2, u"?", {136, 158, 5, 13}},
-    {"Memo1", &F::Memo1, &F::GroupBox2, u"", {14, 175, 308, 188}, kAllSides, 4, u"",
-     FlagVerticalScrollBar},
+    {"Memo1", &F::Memo1, &F::GroupBox2, u"", {14, 175, kWhatsNewBoxWidth, kWhatsNewBoxHeight},
+     kAllSides, 4, u"", FlagVerticalScrollBar},
 
     // "Advanced Options".
     {"CheckBox1", &F::CheckBox1, &F::GroupBox3, u"Product Name in Updater Title",

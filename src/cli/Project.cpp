@@ -11,8 +11,6 @@
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
 
-#include <sys/stat.h>
-
 namespace tarvel::cli {
 
 std::string Utf8(std::u16string_view text) {
@@ -32,8 +30,8 @@ std::u16string ToolFolderOf(const Arguments& args) {
     if (!DirectoryExists(folder))
         throw CommandError("tool folder \"" + *args.ToolFolder + "\" is not a folder",
                            kExitFailure);
-    if (!folder.ends_with(u'/'))
-        folder += u'/';
+    if (!folder.ends_with(PathDelimiter()))
+        folder += PathDelimiter();
     return folder;
 }
 
@@ -43,10 +41,8 @@ void RequireOneProject(const Arguments& args) {
 }
 
 void RequireRegularOrMissing(const std::u16string& path, const std::string& what) {
-    struct stat info {};
-    if (::stat(Utf8(path).c_str(), &info) != 0)
-        return;
-    if (!S_ISREG(info.st_mode))
+    const EntryKind kind = EntryKindOf(path);
+    if (kind != EntryKind::Missing && kind != EntryKind::File)
         throw CommandError(what + " \"" + Utf8(path) + "\" is not a regular file", kExitFailure);
 }
 

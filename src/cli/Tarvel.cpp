@@ -84,14 +84,12 @@ std::string commandHelp(const std::string& command) {
     return kUsage;
 }
 
-// The ANSI code page is what the platform reads from the environment.
 void useCodePage(const std::string& number) {
     char* end = nullptr;
     const unsigned long page = std::strtoul(number.c_str(), &end, 10);
     if (number.empty() || *end != '\0' || page > 0xFFFF)
         throw UsageError("--codepage takes a code page number, not \"" + number + "\"");
-    ::setenv("TARVEL_ACP", number.c_str(), 1);
-    if (GetACP() != page)
+    if (!UseAnsiCodePage(static_cast<unsigned>(page)))
         throw UsageError("code page " + number + " is not supported");
 }
 

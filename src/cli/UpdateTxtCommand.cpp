@@ -10,12 +10,11 @@
 #include "core/Captions.h"
 #include "generators/UpdateTxt.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/Unicode.h"
 
 #include <filesystem>
 #include <ostream>
-
-#include <stdlib.h>
 
 namespace tarvel::cli {
 
@@ -25,16 +24,17 @@ namespace {
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvel-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw CommandError("cannot make a temporary folder", kExitFailure);
-        Path = pattern;
+        Result<std::u16string> made = MakeTemporaryFolder();
+        if (!made)
+            throw CommandError("cannot make a temporary folder: " + Utf8(made.error().Message),
+                               kExitFailure);
+        Path = std::move(*made);
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
+        std::filesystem::remove_all(std::filesystem::path(Path), ignored);
     }
-    std::string Path;
+    std::u16string Path;
 };
 
 UpdateTxtOutcome createAt(const UpdateTxtRequest& request, const std::u16string& file,
@@ -49,8 +49,7 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     RequireOneProject(args);
     if (!args.Output)
         throw UsageError("update-txt needs -o FILE");
-    const std::u16string output = U16(
-        std::filesystem::absolute(std::filesystem::path(*args.Output)).lexically_normal().string());
+    const std::u16string output = FullPath(U16(*args.Output));
     if (DirectoryExists(output))
         throw CommandError("-o \"" + *args.Output + "\" is a folder", kExitFailure);
     RequireRegularOrMissing(output, "-o");
@@ -72,7 +71,7 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
         // what the real run writes.
         ScratchFolder scratch;
         dialogs.Quiet = true;
-        const std::u16string copy = U16(scratch.Path + "/update.txt");
+        const std::u16string copy = JoinPath(scratch.Path, u"update.txt");
         if (!createAt(request, copy, dialogs).Saved)
             return kExitFailure;
         std::optional<std::string> written;

@@ -9,16 +9,24 @@
 
 namespace tarvel::cli {
 
-// The width the box's text is laid out in at the designed size: the box's
+// The width Qt lays the box's text out in at the designed size: the box's
 // viewport less the document's margin on both sides.
 inline constexpr int kWhatsNewLineWidth = 280;
 
 // The box's displayed lines for `text`: a paragraph per line break, each
 // broken at word boundaries (or anywhere, for a word wider than the box),
-// no empty last line. Starts Qt's text layout on the offscreen platform.
+// no empty last line. On Linux Qt's text layout on the offscreen platform;
+// on Windows a hidden edit control of the box's size and font.
 std::vector<std::u16string> BoxLines(std::u16string_view text);
 
 // A line per paragraph, unbroken, no empty last line.
 std::vector<std::u16string> ParagraphLines(std::u16string_view text);
+
+// The paragraphs as the box holds them: one per line break (CR LF, lone CR
+// or LF), a break at the very end starting an empty last one.
+std::vector<std::u16string> Paragraphs(std::u16string_view text);
+
+// Takes away an empty last line, which the box does not count.
+void DropEmptyLast(std::vector<std::u16string>& lines);
 
 } // namespace tarvel::cli

@@ -2,10 +2,8 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
-#include "platform/Unicode.h"
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace tarvel {
 
@@ -13,12 +11,7 @@ namespace {
 
 // The full path for messages.
 std::u16string fullPath(std::u16string_view path) {
-    if (path.starts_with(u"/"))
-        return std::u16string(path);
-    char buffer[4096];
-    if (!::getcwd(buffer, sizeof buffer))
-        return std::u16string(path);
-    return U16(buffer) + u"/" + std::u16string(path);
+    return FullPath(path);
 }
 
 std::u16string decodeOrThrow(std::string_view bytes, TextEncoding encoding) {

@@ -37,6 +37,21 @@ std::u16string ResolvePathCase(std::u16string_view path);
 bool FileExists(std::u16string_view path);      // an existing entry that is not a folder
 bool DirectoryExists(std::u16string_view path); // an existing folder
 
+// What a path names, links followed: nothing, a regular file, a folder, or
+// something else (a pipe, a device, a socket) that the tool never reads or
+// replaces.
+enum class EntryKind { Missing, File, Folder, Other };
+EntryKind EntryKindOf(std::u16string_view path);
+
+// The path made absolute against the current folder, "." and ".."
+// resolved, for messages that name a file and for names given on the
+// command line; the path unchanged when the system cannot say.
+std::u16string FullPath(std::u16string_view path);
+
+// A new, empty folder of this process's own under the system's temporary
+// folder.
+Result<std::u16string> MakeTemporaryFolder();
+
 // Each operation gives nothing or the system's error (see Result).
 
 // Creates one level. A missing parent is kErrorPathNotFound, as on Windows.

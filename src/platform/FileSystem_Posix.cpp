@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,10 +20,14 @@ namespace tarvel {
 
 namespace {
 
-std::string native(std::u16string_view path) { return Utf16ToUtf8(path); }
+std::string native(std::u16string_view path) {
+    return Utf16ToUtf8(path);
+}
 
 // The resolved path in the file system's own bytes.
-std::string nativeResolved(std::u16string_view path) { return native(ResolvePathCase(path)); }
+std::string nativeResolved(std::u16string_view path) {
+    return native(ResolvePathCase(path));
+}
 
 bool matchPattern(std::u16string_view pattern, std::u16string_view name) {
     // Iterative '*' and '?' matching with one backtrack point.
@@ -321,7 +326,9 @@ int WindowsErrorFromErrno(int err) {
     }
 }
 
-std::u16string SystemErrorMessage(int err) { return U16(std::strerror(err)); }
+std::u16string SystemErrorMessage(int err) {
+    return U16(std::strerror(err));
+}
 
 std::u16string ResolvePathCase(std::u16string_view path) {
     std::string asGiven = native(path);
@@ -355,6 +362,34 @@ bool FileExists(std::u16string_view path) {
 bool DirectoryExists(std::u16string_view path) {
     struct stat st;
     return !path.empty() && ::stat(nativeResolved(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+EntryKind EntryKindOf(std::u16string_view path) {
+    struct stat st;
+    if (path.empty() || ::stat(nativeResolved(path).c_str(), &st) != 0)
+        return EntryKind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+std::u16string FullPath(std::u16string_view path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(native(path), error);
+    if (error)
+        return std::u16string(path);
+    return U16(absolute.lexically_normal().string());
+}
+
+Result<std::u16string> MakeTemporaryFolder() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return SystemError::FromErrno(error.value());
+    std::string pattern = (base / "tarvel-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return SystemError::FromErrno(errno);
+    return U16(pattern);
 }
 
 Result<void> CreateDir(std::u16string_view path) {

@@ -137,9 +137,8 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 // Windows writes one default character per UTF-16 unit it cannot map, so a
 // pair outside the BMP becomes "??" and not ICU's single substitute.
-void substitutePerUnit(const void*, UConverterFromUnicodeArgs* args, const UChar*,
-                       int32_t length, UChar32, UConverterCallbackReason reason,
-                       UErrorCode* error) {
+void substitutePerUnit(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t length,
+                       UChar32, UConverterCallbackReason reason, UErrorCode* error) {
     if (reason > UCNV_IRREGULAR)
         return; // reset, close, clone: nothing to write
     *error = U_ZERO_ERROR;
@@ -215,9 +214,23 @@ std::string utf16ToDoubleByte(UConverter* cnv, std::u16string_view text) {
     return out;
 }
 
+std::optional<unsigned>& chosenPage() {
+    static std::optional<unsigned> page;
+    return page;
+}
+
 } // namespace
 
+bool UseAnsiCodePage(std::optional<unsigned> codePage) {
+    if (codePage && !isSupported(*codePage))
+        return false;
+    chosenPage() = codePage;
+    return true;
+}
+
 unsigned GetACP() {
+    if (chosenPage())
+        return *chosenPage();
     // Read on every call: the environment can change under us (the tests
     // change it), and this is cheap next to the file I/O it precedes.
     if (const char* forced = std::getenv("TARVEL_ACP"); forced && *forced) {

@@ -1,0 +1,511 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Paths.h"
+#include "platform/WindowsError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// Our own operations carry these names; the system's are called by their
+// W names.
+#undef DeleteFile
+#undef CopyFile
+#undef MoveFile
+
+namespace tarvel {
+
+namespace {
+
+// UTF-16 both: a path travels to the system as it is, lone surrogates
+// included.
+const wchar_t* w(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+std::u16string u16(const wchar_t* text, size_t length) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text), length);
+}
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : H(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { close(); }
+
+    explicit operator bool() const { return H != INVALID_HANDLE_VALUE && H != nullptr; }
+    HANDLE get() const { return H; }
+    // Closes now; false when closing fails (data not written, say).
+    bool close() {
+        const bool closed = !*this || CloseHandle(H);
+        H = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+  private:
+    HANDLE H;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+Result<void> failure(DWORD code) {
+    return SystemErrorFromWindows(code);
+}
+
+Result<void> lastFailure() {
+    return LastSystemError();
+}
+
+// The form the system resolves a path to ("\\.\NUL" for "nul.txt", say).
+std::u16string fullPathName(const std::u16string& path) {
+    DWORD size = GetFullPathNameW(w(path), 0, nullptr, nullptr);
+    for (int attempt = 0; size != 0 && attempt < 4; ++attempt) {
+        std::wstring buffer(size, L'\0');
+        const DWORD length = GetFullPathNameW(w(path), size, buffer.data(), nullptr);
+        if (length == 0)
+            break;
+        if (length < size)
+            return u16(buffer.c_str(), length);
+        size = length + 1; // the current folder changed meanwhile
+    }
+    return path;
+}
+
+// A device, a pipe or a reserved name ("CON", "nul.txt") rather than a
+// file: the system's own device namespace, or a "\\?\" path that names no
+// drive and no share.
+bool isDevicePath(const std::u16string& path) {
+    if (path.empty())
+        return false;
+    const std::u16string full = fullPathName(path);
+    if (full.starts_with(u"\\\\.\\"))
+        return true;
+    if (!full.starts_with(u"\\\\?\\"))
+        return false;
+    const std::u16string_view rest = std::u16string_view(full).substr(4);
+    const bool drive = rest.size() >= 2 && rest[1] == u':';
+    const bool share = rest.size() >= 4 && (rest[0] == u'U' || rest[0] == u'u') &&
+                       (rest[1] == u'N' || rest[1] == u'n') &&
+                       (rest[2] == u'C' || rest[2] == u'c') && rest[3] == u'\\';
+    return !drive && !share;
+}
+
+// The attributes of what the path names, a link followed to its target
+// (GetFileAttributesW alone describes the link).
+std::optional<DWORD> attributesOf(const std::u16string& path) {
+    if (path.empty())
+        return std::nullopt;
+    const DWORD attributes = GetFileAttributesW(w(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return attributes;
+    Handle target(CreateFileW(w(path), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!target || !GetFileInformationByHandle(target.get(), &info))
+        return std::nullopt; // a link to nothing
+    return info.dwFileAttributes;
+}
+
+// folder + '\' + name, without a doubled separator after a root ("C:\",
+// "\\?\C:\"), which a "\\?\" path would not forgive.
+std::u16string joinName(const std::u16string& folder, std::u16string_view name) {
+    if (folder.empty())
+        return std::u16string(name);
+    if (folder.back() == u'\\' || folder.back() == u':')
+        return folder + std::u16string(name);
+    return JoinPath(folder, name, PathStyle::Windows);
+}
+
+// A path the system accepts at any length: beyond the classic limit its
+// "\\?\" form, which must be absolute.
+std::u16string anyLength(const std::u16string& path) {
+    constexpr size_t kClassicLimit = 248; // CreateDirectoryW's, the lowest
+    if (path.size() < kClassicLimit || path.starts_with(u"\\\\?\\"))
+        return path;
+    std::u16string full = fullPathName(path);
+    if (full.size() < kClassicLimit)
+        return full;
+    if (full.starts_with(u"\\\\"))
+        return u"\\\\?\\UNC" + full.substr(1);
+    return u"\\\\?\\" + full;
+}
+
+// Up to `limit` bytes of a file on disk (links followed). Reads are bounded
+// by what the caller can hold: more than `limit` bytes give EFBIG (Windows'
+// "file too large"), or with `cut` the first `limit` of them.
+Result<std::string> readRegular(std::u16string_view path, size_t limit, bool cut) {
+    const std::u16string p(path);
+    if (isDevicePath(p))
+        return SystemErrorFromWindows(ERROR_NOT_SUPPORTED);
+    Handle file(CreateFileW(w(p), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return LastSystemError();
+    // A pipe or a console opened by a name the checks above did not catch.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return SystemErrorFromWindows(ERROR_NOT_SUPPORTED);
+    LARGE_INTEGER fileSize;
+    if (!GetFileSizeEx(file.get(), &fileSize))
+        return LastSystemError();
+    const auto size = static_cast<uint64_t>(std::max<LONGLONG>(fileSize.QuadPart, 0));
+    if (size > limit && !cut)
+        return SystemErrorFromWindows(ERROR_FILE_TOO_LARGE);
+    // One byte beyond the limit, so that a file growing past it is seen to.
+    const size_t most = limit == SIZE_MAX ? limit : limit + 1;
+    std::string bytes;
+    bytes.resize(size < most ? static_cast<size_t>(size) + 1 : most);
+    size_t have = 0;
+    while (have < most) {
+        if (have == bytes.size())
+            bytes.resize(std::min(bytes.size() + 65536, most)); // the file has grown
+        const DWORD want =
+            static_cast<DWORD>(std::min<size_t>(bytes.size() - have, DWORD{1} << 30));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + have, want, &got, nullptr))
+            return LastSystemError();
+        if (got == 0)
+            break;
+        have += got;
+    }
+    if (have > limit) {
+        if (!cut)
+            return SystemErrorFromWindows(ERROR_FILE_TOO_LARGE);
+        have = limit;
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+// --- Temporary files of whole-file writes ------------------------------------
+
+constexpr std::u16string_view kTempPrefix = u".tarvel-write.";
+
+std::u16string hex(unsigned long long value) {
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    std::u16string out;
+    do {
+        out.insert(out.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return out;
+}
+
+// The process that owns a temporary file is in its name, so that a file
+// left by a writer that died can be told from one being written.
+bool processIsRunning(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED; // running, as another user
+    DWORD status = 0;
+    const bool running = GetExitCodeProcess(process, &status) && status == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+void removeStaleTemporaries(const std::u16string& folder) {
+    WIN32_FIND_DATAW found;
+    const std::u16string pattern = joinName(folder, std::u16string(kTempPrefix) + u"*");
+    HANDLE search = FindFirstFileW(w(anyLength(pattern)), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD self = GetCurrentProcessId();
+    do {
+        const std::u16string name = u16(found.cFileName, wcslen(found.cFileName));
+        if (!name.starts_with(kTempPrefix) || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        const std::u16string_view rest = std::u16string_view(name).substr(kTempPrefix.size());
+        unsigned long long pid = 0;
+        size_t digits = 0;
+        for (char16_t c : rest.substr(0, rest.find(u'-'))) {
+            const int value = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                       : -1;
+            if (value < 0 || ++digits > 8)
+                break;
+            pid = pid * 16 + static_cast<unsigned>(value);
+        }
+        if (digits == 0 || pid == self || processIsRunning(static_cast<DWORD>(pid)))
+            continue;
+        DeleteFileW(w(anyLength(joinName(folder, name))));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::atomic<unsigned long long> temporaryCounter{0};
+
+std::u16string temporaryName() {
+    return std::u16string(kTempPrefix) + hex(GetCurrentProcessId()) + u"-" +
+           hex(temporaryCounter.fetch_add(1) ^ (GetTickCount64() << 16));
+}
+
+// Puts `temp` in the place of `target` in one step, the data on the disk
+// before the call returns. A failure leaves the target as it was and takes
+// the temporary file away.
+Result<void> replaceWith(const std::u16string& temp, const std::u16string& target) {
+    if (MoveFileExW(w(temp), w(anyLength(target)),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    const SystemError error = LastSystemError();
+    DeleteFileW(w(temp));
+    return error;
+}
+
+// What may be replaced: nothing, or a file that is not read-only. Windows
+// refuses to replace a read-only file, and a folder is never replaced.
+Result<void> mayReplace(const std::u16string& target) {
+    const std::optional<DWORD> attributes = attributesOf(target);
+    if (!attributes)
+        return {};
+    if (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+        return failure(ERROR_ACCESS_DENIED);
+    return {};
+}
+
+// The attributes a replacement keeps from the file it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::u16string folderOf(const std::u16string& path) {
+    return ExtractFileDir(path, PathStyle::Windows);
+}
+
+Result<void> writeAtomically(const std::u16string& target, std::string_view bytes) {
+    const std::u16string folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    const std::optional<DWORD> old = attributesOf(target);
+    const DWORD attributes = old ? (*old & kKeptAttributes) : 0;
+    std::u16string temp;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 8 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = anyLength(joinName(folder, temporaryName()));
+        created = CreateFileW(w(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | attributes, nullptr);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return lastFailure();
+    }
+    Handle file(created);
+    if (!file)
+        return failure(ERROR_FILE_EXISTS);
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const DWORD want =
+            static_cast<DWORD>(std::min<size_t>(bytes.size() - done, DWORD{1} << 30));
+        DWORD put = 0;
+        ok = WriteFile(file.get(), bytes.data() + done, want, &put, nullptr) && put != 0;
+        done += put;
+    }
+    ok = ok && FlushFileBuffers(file.get());
+    const SystemError error = ok ? SystemError{} : LastSystemError();
+    ok = file.close() && ok;
+    if (!ok) {
+        const SystemError closing = error.WindowsCode != 0 ? error : LastSystemError();
+        DeleteFileW(w(temp));
+        return closing;
+    }
+    return replaceWith(temp, target);
+}
+
+} // namespace
+
+int WindowsErrorFromErrno(int err) {
+    switch (err) {
+    case 0:
+        return 0;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
+    case ENXIO:
+        return ERROR_NOT_SUPPORTED;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+std::u16string SystemErrorMessage(int err) {
+    return WindowsErrorMessage(static_cast<DWORD>(WindowsErrorFromErrno(err)));
+}
+
+std::u16string ResolvePathCase(std::u16string_view path) {
+    // The file system itself ignores letter case.
+    return std::u16string(path);
+}
+
+bool FileExists(std::u16string_view path) {
+    const std::optional<DWORD> attributes = attributesOf(std::u16string(path));
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(std::u16string_view path) {
+    const std::optional<DWORD> attributes = attributesOf(std::u16string(path));
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+EntryKind EntryKindOf(std::u16string_view path) {
+    const std::u16string p(path);
+    if (p.empty())
+        return EntryKind::Missing;
+    if (isDevicePath(p))
+        return EntryKind::Other;
+    const std::optional<DWORD> attributes = attributesOf(p);
+    if (!attributes)
+        return EntryKind::Missing;
+    if (*attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Folder;
+    return (*attributes & FILE_ATTRIBUTE_DEVICE) ? EntryKind::Other : EntryKind::File;
+}
+
+std::u16string FullPath(std::u16string_view path) {
+    if (path.empty())
+        return {};
+    return fullPathName(std::u16string(path));
+}
+
+Result<std::u16string> MakeTemporaryFolder() {
+    wchar_t base[MAX_PATH + 2];
+    const DWORD length = GetTempPathW(MAX_PATH + 2, base);
+    if (length == 0 || length > MAX_PATH + 1)
+        return LastSystemError();
+    const std::u16string folder = u16(base, length);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::u16string candidate =
+            joinName(folder, u"tarvel-" + temporaryName().substr(kTempPrefix.size()));
+        if (CreateDirectoryW(w(candidate), nullptr))
+            return candidate;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return LastSystemError();
+    }
+    return SystemErrorFromWindows(ERROR_ALREADY_EXISTS);
+}
+
+Result<void> CreateDir(std::u16string_view path) {
+    if (CreateDirectoryW(w(std::u16string(path)), nullptr))
+        return {};
+    return lastFailure();
+}
+
+Result<void> DeleteFile(std::u16string_view path) {
+    const std::u16string p(path);
+    if (isDevicePath(p))
+        return failure(ERROR_NOT_SUPPORTED);
+    if (DeleteFileW(w(p)))
+        return {};
+    return lastFailure();
+}
+
+Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
+    const std::u16string source(from);
+    if (isDevicePath(source))
+        return failure(ERROR_NOT_SUPPORTED);
+    if (failIfExists) {
+        if (CopyFileW(w(source), w(std::u16string(to)), TRUE))
+            return {};
+        return lastFailure();
+    }
+    const std::u16string target = ResolveLinks(to);
+    if (isDevicePath(target))
+        return failure(ERROR_NOT_SUPPORTED);
+    if (Result<void> allowed = mayReplace(target); !allowed)
+        return allowed;
+    // A copy beside the target, then put in its place: the target is never
+    // half copied.
+    const std::u16string folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    std::u16string temp;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = anyLength(joinName(folder, temporaryName()));
+        if (CopyFileW(w(source), w(temp), TRUE))
+            return replaceWith(temp, target);
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return lastFailure();
+    }
+    return failure(ERROR_FILE_EXISTS);
+}
+
+Result<void> MoveFile(std::u16string_view from, std::u16string_view to) {
+    if (MoveFileW(w(std::u16string(from)), w(std::u16string(to))))
+        return {};
+    return lastFailure();
+}
+
+Result<std::string> ReadWholeFile(std::u16string_view path, size_t limit) {
+    return readRegular(path, limit, false);
+}
+
+Result<std::string> ReadFileStart(std::u16string_view path, size_t count) {
+    return readRegular(path, count, true);
+}
+
+std::u16string ResolveLinks(std::u16string_view path) {
+    const std::u16string p(path);
+    const DWORD attributes = GetFileAttributesW(w(p));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return p;
+    Handle target(CreateFileW(w(p), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!target)
+        return p;
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const DWORD length = GetFinalPathNameByHandleW(target.get(), buffer.data(),
+                                                       static_cast<DWORD>(buffer.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return p;
+        if (length < buffer.size()) {
+            std::u16string final = u16(buffer.c_str(), length);
+            // "\\?\C:\..." and "\\?\UNC\server\..." back to the usual forms
+            // when they fit them.
+            if (final.starts_with(u"\\\\?\\UNC\\") && final.size() - 6 < MAX_PATH)
+                return u"\\" + final.substr(7);
+            if (final.starts_with(u"\\\\?\\") && final.size() - 4 < MAX_PATH)
+                return final.substr(4);
+            return final;
+        }
+        buffer.resize(length + 1);
+    }
+    return p;
+}
+
+Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
+    const std::u16string target = ResolveLinks(path);
+    if (isDevicePath(target))
+        return failure(ERROR_NOT_SUPPORTED);
+    if (Result<void> allowed = mayReplace(target); !allowed)
+        return allowed;
+    return writeAtomically(target, bytes);
+}
+
+std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW found;
+    const std::u16string query = joinName(std::u16string(folder), pattern);
+    HANDLE search = FindFirstFileW(w(query), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::u16string name = u16(found.cFileName, wcslen(found.cFileName));
+        if (name != u"." && name != u"..")
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+} // namespace tarvel
