@@ -30,7 +30,8 @@ std::u16string ToolFolderOf(const Arguments& args) {
     if (!DirectoryExists(folder))
         throw CommandError("tool folder \"" + *args.ToolFolder + "\" is not a folder",
                            kExitFailure);
-    if (!folder.ends_with(PathDelimiter()))
+    // Windows takes '/' for a separator too.
+    if (!folder.ends_with(PathDelimiter()) && !folder.ends_with(u'/'))
         folder += PathDelimiter();
     return folder;
 }

@@ -161,6 +161,10 @@ UConverter* doubleByteConverter(unsigned codePage) {
         ucnv_setSubstChars(converter.get(), "?", 1, &error);
         ucnv_setFromUCallBack(converter.get(), substitutePerUnit, nullptr, nullptr, nullptr,
                               &error);
+        // Bytes that make no character stop the conversion: Windows' rule
+        // for them is applied here (see doubleByteToUtf16).
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &error);
         if (U_FAILURE(error))
             return nullptr;
         cache[slot] = std::move(converter);
@@ -169,27 +173,50 @@ UConverter* doubleByteConverter(unsigned codePage) {
     return cache[slot].get();
 }
 
-std::u16string doubleByteToUtf16(UConverter* cnv, std::string_view bytes) {
-    // At most one unit per byte, plus what a flush of a cut-off lead byte adds.
+// Windows' lead bytes: each takes the byte after it, whatever that is.
+bool isLeadByte(unsigned codePage, unsigned char byte) {
+    if (codePage == 932)
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// What Windows puts for bytes that make no character: the page's default
+// character (U+30FB, the katakana middle dot, in 932; '?' in the others).
+char16_t defaultUnit(unsigned codePage) {
+    return codePage == 932 ? u'\u30FB' : u'?';
+}
+
+// ICU converts the well-formed stretches; where it stops, Windows' rule
+// takes over: a lead byte and the byte after it (or a lead byte cut off at
+// the end, or a single byte the page lacks) become one default character,
+// and the conversion goes on after them.
+std::u16string doubleByteToUtf16(UConverter* cnv, unsigned codePage, std::string_view bytes) {
+    // At most one unit per byte, plus what a flush adds.
     std::u16string out(bytes.size() + 1, u'\0');
+    UChar* const begin = reinterpret_cast<UChar*>(out.data());
+    UChar* target = begin;
     const char* source = bytes.data();
-    const char* sourceEnd = source + bytes.size();
-    size_t written = 0;
-    for (;;) {
-        UChar* target = reinterpret_cast<UChar*>(out.data()) + written;
-        UChar* targetEnd = reinterpret_cast<UChar*>(out.data()) + out.size();
+    const char* const sourceEnd = source + bytes.size();
+    while (source < sourceEnd) {
+        ucnv_reset(cnv);
         UErrorCode error = U_ZERO_ERROR;
-        ucnv_toUnicode(cnv, &target, targetEnd, &source, sourceEnd, nullptr, true, &error);
-        written = static_cast<size_t>(target - reinterpret_cast<UChar*>(out.data()));
-        if (error == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2 + 16);
-            continue;
-        }
-        // The default callback substitutes ill-formed bytes, so nothing else
-        // can fail here; stop with what was converted should ICU disagree.
-        break;
+        ucnv_toUnicode(cnv, &target, begin + out.size(), &source, sourceEnd, nullptr, true, &error);
+        if (!U_FAILURE(error))
+            break;
+        char invalid[32];
+        int8_t length = sizeof invalid;
+        UErrorCode ignored = U_ZERO_ERROR;
+        ucnv_getInvalidChars(cnv, invalid, &length, &ignored);
+        if (U_FAILURE(ignored) || length <= 0 || length > source - bytes.data())
+            length = 1;
+        // Back to where the bad bytes began.
+        const size_t at = static_cast<size_t>(source - bytes.data()) - static_cast<size_t>(length);
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const size_t taken = isLeadByte(codePage, first) && at + 1 < bytes.size() ? 2 : 1;
+        *target++ = static_cast<UChar>(defaultUnit(codePage));
+        source = bytes.data() + at + taken;
     }
-    out.resize(written);
+    out.resize(static_cast<size_t>(target - begin));
     return out;
 }
 
@@ -248,7 +275,7 @@ std::u16string AnsiToUtf16(std::string_view bytes, unsigned codePage) {
         return U16(bytes);
     if (doubleByteConverterName(codePage)) {
         if (UConverter* cnv = doubleByteConverter(codePage))
-            return doubleByteToUtf16(cnv, bytes);
+            return doubleByteToUtf16(cnv, codePage, bytes);
         codePage = kFallbackPage;
     }
     const SingleBytePage* page = findSingleBytePage(codePage);

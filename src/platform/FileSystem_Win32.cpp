@@ -104,6 +104,10 @@ bool isDevicePath(const std::u16string& path) {
 std::optional<DWORD> attributesOf(const std::u16string& path) {
     if (path.empty())
         return std::nullopt;
+    // Asking about a pipe would connect to it: a device is taken to be
+    // there, and never touched.
+    if (isDevicePath(path))
+        return FILE_ATTRIBUTE_DEVICE;
     const DWORD attributes = GetFileAttributesW(w(path));
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
@@ -148,6 +152,13 @@ Result<std::string> readRegular(std::u16string_view path, size_t limit, bool cut
     const std::u16string p(path);
     if (isDevicePath(p))
         return SystemErrorFromWindows(ERROR_NOT_SUPPORTED);
+    if (const std::optional<DWORD> attributes = attributesOf(p);
+        attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // What opening a folder as a file gives, told apart for the callers.
+        SystemError error = SystemErrorFromWindows(ERROR_ACCESS_DENIED);
+        error.Errno = EISDIR;
+        return error;
+    }
     Handle file(CreateFileW(w(p), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file)
@@ -259,6 +270,20 @@ Result<void> replaceWith(const std::u16string& temp, const std::u16string& targe
     const SystemError error = LastSystemError();
     DeleteFileW(w(temp));
     return error;
+}
+
+// An existing entry's path under the name it has: a file written under
+// another spelling of its name keeps its own, as Windows keeps it.
+std::u16string asNamed(const std::u16string& path) {
+    if (path.find_first_of(u"*?") != std::u16string::npos)
+        return path;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(w(anyLength(path)), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return path;
+    FindClose(search);
+    return ExtractFilePath(path, PathStyle::Windows) +
+           u16(found.cFileName, wcslen(found.cFileName));
 }
 
 // What may be replaced: nothing, or a file that is not read-only. Windows
@@ -374,7 +399,12 @@ EntryKind EntryKindOf(std::u16string_view path) {
 std::u16string FullPath(std::u16string_view path) {
     if (path.empty())
         return {};
-    return fullPathName(std::u16string(path));
+    const std::u16string given(path);
+    std::u16string full = fullPathName(given);
+    // A device ("\\.\NUL" for "C:\dir\nul") is named as it was given.
+    if (full.starts_with(u"\\\\.\\") && !given.starts_with(u"\\\\.\\"))
+        return given;
+    return full;
 }
 
 Result<std::u16string> MakeTemporaryFolder() {
@@ -418,9 +448,10 @@ Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool fai
             return {};
         return lastFailure();
     }
-    const std::u16string target = ResolveLinks(to);
-    if (isDevicePath(target))
+    const std::u16string resolved = ResolveLinks(to);
+    if (isDevicePath(resolved))
         return failure(ERROR_NOT_SUPPORTED);
+    const std::u16string target = asNamed(resolved);
     if (Result<void> allowed = mayReplace(target); !allowed)
         return allowed;
     // A copy beside the target, then put in its place: the target is never
@@ -484,9 +515,10 @@ std::u16string ResolveLinks(std::u16string_view path) {
 }
 
 Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
-    const std::u16string target = ResolveLinks(path);
-    if (isDevicePath(target))
+    const std::u16string resolved = ResolveLinks(path);
+    if (isDevicePath(resolved))
         return failure(ERROR_NOT_SUPPORTED);
+    const std::u16string target = asNamed(resolved);
     if (Result<void> allowed = mayReplace(target); !allowed)
         return allowed;
     return writeAtomically(target, bytes);

@@ -52,7 +52,10 @@ struct ImageHeader {
 ImageHeader ReadImageHeader(std::u16string_view path);
 
 // GetFileVersionInfoSizeW: the size in bytes of the file's version
-// information, 0 when the file cannot be read or has none.
+// information, 0 when the file cannot be read or has none. On Windows the
+// system's answer (which leaves room after the information for its own
+// conversions), asked only when FindVersionResource finds the resource
+// well-formed.
 uint32_t GetFileVersionInfoSize(std::u16string_view path);
 
 // GetFileVersionInfoW: copies the version information into `buffer` (at most

@@ -133,19 +133,26 @@ ImageHeader ReadImageHeader(std::u16string_view path) {
     return {true, ImageMachine(file)};
 }
 
+// The system is asked only about a file in which our own reading of the
+// headers and the resource directory finds a well-formed version resource:
+// Wine's reader, for one, faults on some that are not.
+bool wellFormed(std::u16string_view path) {
+    FileSource file(path);
+    return file.IsOpen() && FindVersionResource(file).has_value();
+}
+
 uint32_t GetFileVersionInfoSize(std::u16string_view path) {
-    const std::u16string p(path);
-    if (EntryKindOf(p) != EntryKind::File)
+    if (!wellFormed(path))
         return 0;
     DWORD ignored = 0;
-    return GetFileVersionInfoSizeW(w(p), &ignored);
+    return GetFileVersionInfoSizeW(w(std::u16string(path)), &ignored);
 }
 
 bool GetFileVersionInfo(std::u16string_view path, std::span<uint8_t> buffer) {
-    const std::u16string p(path);
-    if (EntryKindOf(p) != EntryKind::File || buffer.size() > UINT32_MAX)
+    if (buffer.size() > UINT32_MAX || !wellFormed(path))
         return false;
-    return GetFileVersionInfoW(w(p), 0, static_cast<DWORD>(buffer.size()), buffer.data());
+    return GetFileVersionInfoW(w(std::u16string(path)), 0, static_cast<DWORD>(buffer.size()),
+                               buffer.data());
 }
 
 std::optional<VersionValue> VerQueryValue(std::span<const uint8_t> info,

@@ -1,6 +1,7 @@
 // `tarvel check` run as a process on projects written by hand: silent on a
 // project that is ready to publish, and each check set off by the smallest
 // change that should set it off.
+#include "support/Permissions.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -10,10 +11,16 @@
 
 #include <map>
 
-#include <sys/stat.h>
-
 namespace tarvel::test {
 namespace {
+
+// A path as a JSON string holds it (Windows paths have backslashes).
+std::string jsonPath(const std::string& path) {
+    std::string out;
+    for (char c : path)
+        out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+}
 
 // A release ready to go: the main executable (i386, product version 2.0)
 // says what NewVersion says, the addresses use TLS, the What's New text has
@@ -77,7 +84,7 @@ TEST_F(Check, AReadyProjectIsSilent) {
     EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\n");
     run = Run({"--json", "--strict"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "{\n  \"File\": \"" + Folder.file("Demo.ini") +
+    EXPECT_EQ(run.Out, "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
                            "\",\n  \"Findings\": [],\n  \"Errors\": 0,\n  \"Warnings\": 0,\n"
                            "  \"Notes\": 0\n}\n");
 }
@@ -261,7 +268,7 @@ TEST_F(Check, WhatIsFineIsNotReported) {
 
 TEST_F(Check, AnUnreadableExecutableIsAnError) {
     const std::string exe = Folder.write("Demo.exe", "MZ");
-    ASSERT_EQ(::chmod(exe.c_str(), 0), 0);
+    NoAccess noAccess(exe);
     Keys["MainExe"] = exe;
     const ProgramRun run = Run();
     EXPECT_EQ(run.Status, 1);
@@ -277,7 +284,7 @@ TEST_F(Check, JsonNamesEachFinding) {
     const ProgramRun run = Run({"--json"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out,
-              "{\n  \"File\": \"" + Folder.file("Demo.ini") +
+              "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
                   "\",\n  \"Findings\": [\n"
                   "    {\"Id\": \"version-mismatch\", \"Level\": \"warning\", \"Field\": "
                   "\"NewVersion\", \"Message\": \"NewVersion is \\\"1.9\\\" but the main "

@@ -3,9 +3,13 @@
 // programs, and project files written by hand.
 #include "store/ProjectFile.h"
 #include "store/Projects.h"
+#include "support/NamedPipe.h"
+#include "support/Permissions.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 #include "support/WorkedExample.h"
 
 #include "platform/Unicode.h"
@@ -13,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <sys/stat.h>
 
 namespace tarvel::test {
 namespace {
@@ -27,7 +29,9 @@ class Tarvel : public testing::Test {
     TempDir Config;
     TempDir Tool;
     TempDir Product;
-    ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
+    ScopedRoamingFolder Roaming{Config.path()};
+    // The program's ANSI code page on Linux; under Wine the prefix's is
+    // 1252 already.
     ScopedEnv CodePage{"TARVEL_ACP", "1252"};
 
     void SetUp() override {
@@ -51,7 +55,7 @@ class Tarvel : public testing::Test {
     }
 
     std::string AppFile(std::string_view name) const {
-        return Config.path() + "/Tarvel Updater/App/" + std::string(name);
+        return Config.file("Tarvel Updater/App/" + std::string(name));
     }
     void WriteProject(std::string_view name, const std::string& body) const {
         Config.write("Tarvel Updater/App/" + std::string(name), std::string(kMark) + body);
@@ -203,10 +207,11 @@ struct UsageCase {
     const char* Name;
     std::vector<std::string> Arguments;
     int Status;
-    const char* Says; // on standard error
+    std::string Says; // on standard error
 };
 
 TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
+    const std::string file = Tool.file("Updater.exe");
     const UsageCase cases[] = {
         {"no subcommand", {}, 2, "no subcommand given"},
         {"unknown subcommand", {"publish"}, 2, "unknown subcommand \"publish\""},
@@ -221,9 +226,9 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         {"dot-dot", {"show", ".."}, 2, "name folders, not projects"},
         {"update-txt without -o", {"update-txt", "Sample Editor"}, 2, "needs -o FILE"},
         {"file as tool folder",
-         {"updater-ini", "Sample Editor", "--tool-folder", "/etc/passwd"},
+         {"updater-ini", "Sample Editor", "--tool-folder", file},
          1,
-         "\"/etc/passwd\" is not a folder"},
+         "\"" + file + "\" is not a folder"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -252,10 +257,13 @@ TEST_F(Tarvel, BadProjectFilesAreNamedWithTheDocumentsMessages) {
         << run.Err;
 
     WriteProject("Locked.ini", "[Info]\r\n");
-    ASSERT_EQ(::chmod(AppFile("Locked.ini").c_str(), 0), 0);
-    run = Run({"show", "Locked"});
+    {
+        NoAccess noAccess(AppFile("Locked.ini"));
+        run = Run({"show", "Locked"});
+    }
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("Cannot open file \"" + AppFile("Locked.ini") + "\". Permission denied"),
+    EXPECT_NE(run.Err.find("Cannot open file \"" + AppFile("Locked.ini") + "\". " +
+                           Utf16ToUtf8(NoAccess::Reason())),
               std::string::npos)
         << run.Err;
 
@@ -266,9 +274,9 @@ TEST_F(Tarvel, BadProjectFilesAreNamedWithTheDocumentsMessages) {
 }
 
 TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
-    const std::string pipe = Product.file("pipe.ini");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    ::mkdir(Product.file("folder.ini").c_str(), 0755);
+    NamedPipe namedPipe(Product.file("pipe.ini"));
+    const std::string pipe = namedPipe.path();
+    std::filesystem::create_directory(std::filesystem::path(Product.file16("folder.ini")));
     const UsageCase cases[] = {
         {"pipe as --file", {"show", "--file", pipe}, 1, "is not a regular file"},
         {"folder as --file", {"show", "--file", Product.file("folder.ini")}, 1, "not a regular"},
@@ -282,11 +290,13 @@ TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
     }
+    EXPECT_FALSE(namedPipe.ReleasedAReader()) << "the program opened the pipe";
 }
 
 // A project kept in the product's repository and linked into the App folder:
 // set writes the repository's files and the links stay.
 TEST_F(Tarvel, SetWritesThroughLinkedProjectFiles) {
+    TARVEL_SKIP_ON_WINDOWS(kNoLinks);
     namespace fs = std::filesystem;
     for (const char* name : {"Sample Editor.ini", "Sample Editor.txt"}) {
         fs::rename(AppFile(name), Product.file(name));
@@ -307,8 +317,7 @@ TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
     WriteProject("Other.ini", "[Info]\r\nName=Other\r\n");
     ProgramRun run = Run({"list"});
     std::string expected;
-    for (const std::u16string& name :
-         ListProjects(U16(Config.path() + "/Tarvel Updater/App"), u"").Names)
+    for (const std::u16string& name : ListProjects(Config.file16("Tarvel Updater/App"), u"").Names)
         expected += Utf16ToUtf8(name) + "\n";
     EXPECT_EQ(run.Out, expected);
     EXPECT_EQ(run.Status, 0);

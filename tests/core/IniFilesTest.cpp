@@ -2,8 +2,9 @@
 
 #include "core/TextFiles.h"
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
 #include "support/ErrorText.h"
-#include "support/ScopedEnv.h"
+#include "support/Permissions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,10 @@
 #include <sys/stat.h>
 
 using namespace tarvel;
+using tarvel::test::AnsiPage;
 using tarvel::test::messageOf;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
-using tarvel::test::ScopedEnv;
 using tarvel::test::strerror16;
 using tarvel::test::TempDir;
 
@@ -40,8 +41,8 @@ std::string crlfLines(std::initializer_list<std::string_view> lines) {
 
 // The ANSI cases are written for Windows-1252, whatever the locale says.
 class IniFileTest : public ::testing::Test {
-protected:
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+  protected:
+    AnsiPage CodePage{1252};
 
     TMemIniFile loadUtf8(std::string_view bytes) {
         return TMemIniFile::FromBytes(u"x.ini", bytes, TextEncoding::Utf8);
@@ -62,8 +63,8 @@ TEST_F(IniFileTest, WritesTheDocumentExampleByteForByte) {
     ini.WriteString(u"General", u"AppName", u"Demo");
     ini.UpdateFile();
     EXPECT_EQ(ReadBytes(Dir.file("x.ini")),
-              std::string(kUtf8Mark) + crlfLines({"[General]", "AppName=Demo", "x64=0", "",
-                                                  "[Info]", "Method=1", ""}));
+              std::string(kUtf8Mark) +
+                  crlfLines({"[General]", "AppName=Demo", "x64=0", "", "[Info]", "Method=1", ""}));
 }
 
 TEST_F(IniFileTest, EmptyValueIsStoredAsKeyAndEqualsSign) {
@@ -86,7 +87,8 @@ TEST_F(IniFileTest, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
     ini.WriteString(u"Update", u"URL", u"http://a");
     ini.WriteString(u"update", u"url", u"http://b");
     EXPECT_EQ(ini.ReadString(u"UPDATE", u"Url", u""), u"http://b");
-    EXPECT_EQ(ini.Serialize(), std::string(kUtf8Mark) + crlfLines({"[Update]", "URL=http://b", ""}));
+    EXPECT_EQ(ini.Serialize(),
+              std::string(kUtf8Mark) + crlfLines({"[Update]", "URL=http://b", ""}));
 }
 
 TEST_F(IniFileTest, WritesNamesAndValuesWithoutEscapingOrTrimming) {
@@ -102,8 +104,8 @@ TEST_F(IniFileTest, WritesIntegersInPlainDecimal) {
     const struct {
         int32_t Value;
         std::u16string_view Text;
-    } cases[] = {{0, u"0"}, {7, u"7"}, {-5, u"-5"}, {INT32_MAX, u"2147483647"},
-                 {INT32_MIN, u"-2147483648"}};
+    } cases[] = {
+        {0, u"0"}, {7, u"7"}, {-5, u"-5"}, {INT32_MAX, u"2147483647"}, {INT32_MIN, u"-2147483648"}};
     TMemIniFile ini(Dir.file16("x.ini"), TextEncoding::Utf8);
     for (const auto& c : cases) {
         ini.WriteInteger(u"S", u"N", c.Value);
@@ -179,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"EntriesUnderARepeatedHeaderLost",
                  "[S]\r\na=1\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\nbare\r\n[U]\r\nd=4\r\n",
                  crlfLines({"[S]", "a=1", "", "[T]", "b=2", "", "[U]", "d=4", ""})},
-        LoadCase{"SectionsWithoutEntriesKept", "[A]\r\n[B]",
-                 crlfLines({"[A]", "", "[B]", ""})},
+        LoadCase{"SectionsWithoutEntriesKept", "[A]\r\n[B]", crlfLines({"[A]", "", "[B]", ""})},
         LoadCase{"NotAHeaderUnlessBracketsAtBothEnds", "[S]\r\n[x]=1\r\n[y\r\n",
                  crlfLines({"[S]", "[x]=1", "[y", ""})},
         LoadCase{"EveryLineBreakStyle", "[S]\r\na=1\rb=2\nc=3\r\n\rd=4",
@@ -209,8 +210,7 @@ TEST_F(IniFileTest, BareEntryReadsAsAbsentAndBecomesAKeyEntryWhenWritten) {
     EXPECT_EQ(ini.ReadInteger(u"S", u"Flag", 42), 42);
     ini.WriteString(u"S", u"FLAG", u"on");
     EXPECT_EQ(ini.ReadString(u"S", u"flag", u""), u"on");
-    EXPECT_EQ(ini.Serialize(),
-              std::string(kUtf8Mark) + crlfLines({"[S]", "#Flag", "Flag=on", ""}));
+    EXPECT_EQ(ini.Serialize(), std::string(kUtf8Mark) + crlfLines({"[S]", "#Flag", "Flag=on", ""}));
 }
 
 TEST_F(IniFileTest, AppendsAfterLoadedEntriesAndFindsThemAll) {
@@ -266,31 +266,31 @@ TEST_P(IniIntegerTest, ParsesOrRejects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IniIntegerTest,
-    ::testing::Values(
-        IntegerCase{u"12", 12}, IntegerCase{u"+12", 12}, IntegerCase{u"  12", 12},
-        IntegerCase{u"  -12", -12}, IntegerCase{u"00012", 12}, IntegerCase{u"0", 0},
-        IntegerCase{u"-0", 0}, IntegerCase{u"-5", -5}, IntegerCase{u"0x1F", 31},
-        IntegerCase{u"0X1f", 31}, IntegerCase{u"$1F", 31}, IntegerCase{u"x1F", 31},
-        IntegerCase{u"X1f", 31}, IntegerCase{u"-0x10", -16}, IntegerCase{u"+$10", 16},
-        IntegerCase{u"$FFFFFFFF", -1}, IntegerCase{u"$80000000", INT32_MIN},
-        IntegerCase{u"-$1", -1}, IntegerCase{u"-$FFFFFFFF", 1},
-        IntegerCase{u"$000000001", 1}, IntegerCase{u"$00000000FFFFFFFF", -1},
-        IntegerCase{u"2147483647", INT32_MAX}, IntegerCase{u"-2147483648", INT32_MIN},
-        IntegerCase{u"00000000002147483647", INT32_MAX},
-        // Invalid: the caller's default.
-        IntegerCase{u"", std::nullopt}, IntegerCase{u"   ", std::nullopt},
-        IntegerCase{u"12 ", std::nullopt}, IntegerCase{u"\t12", std::nullopt},
-        IntegerCase{u"1.5", std::nullopt}, IntegerCase{u"true", std::nullopt},
-        IntegerCase{u"12a", std::nullopt}, IntegerCase{u"1 2", std::nullopt},
-        IntegerCase{u"2147483648", std::nullopt}, IntegerCase{u"-2147483649", std::nullopt},
-        IntegerCase{u"99999999999999999999", std::nullopt},
-        IntegerCase{u"$100000000", std::nullopt}, IntegerCase{u"0x", std::nullopt},
-        IntegerCase{u"$", std::nullopt}, IntegerCase{u"x", std::nullopt},
-        IntegerCase{u"-", std::nullopt}, IntegerCase{u"+", std::nullopt},
-        IntegerCase{u"+-1", std::nullopt}, IntegerCase{u"--1", std::nullopt},
-        IntegerCase{u"- 1", std::nullopt}, IntegerCase{u"0x1G", std::nullopt},
-        IntegerCase{u"$0x1", std::nullopt}, IntegerCase{u"0x 1", std::nullopt},
-        IntegerCase{u"\uFF11", std::nullopt}));
+    ::testing::Values(IntegerCase{u"12", 12}, IntegerCase{u"+12", 12}, IntegerCase{u"  12", 12},
+                      IntegerCase{u"  -12", -12}, IntegerCase{u"00012", 12}, IntegerCase{u"0", 0},
+                      IntegerCase{u"-0", 0}, IntegerCase{u"-5", -5}, IntegerCase{u"0x1F", 31},
+                      IntegerCase{u"0X1f", 31}, IntegerCase{u"$1F", 31}, IntegerCase{u"x1F", 31},
+                      IntegerCase{u"X1f", 31}, IntegerCase{u"-0x10", -16}, IntegerCase{u"+$10", 16},
+                      IntegerCase{u"$FFFFFFFF", -1}, IntegerCase{u"$80000000", INT32_MIN},
+                      IntegerCase{u"-$1", -1}, IntegerCase{u"-$FFFFFFFF", 1},
+                      IntegerCase{u"$000000001", 1}, IntegerCase{u"$00000000FFFFFFFF", -1},
+                      IntegerCase{u"2147483647", INT32_MAX}, IntegerCase{u"-2147483648", INT32_MIN},
+                      IntegerCase{u"00000000002147483647", INT32_MAX},
+                      // Invalid: the caller's default.
+                      IntegerCase{u"", std::nullopt}, IntegerCase{u"   ", std::nullopt},
+                      IntegerCase{u"12 ", std::nullopt}, IntegerCase{u"\t12", std::nullopt},
+                      IntegerCase{u"1.5", std::nullopt}, IntegerCase{u"true", std::nullopt},
+                      IntegerCase{u"12a", std::nullopt}, IntegerCase{u"1 2", std::nullopt},
+                      IntegerCase{u"2147483648", std::nullopt},
+                      IntegerCase{u"-2147483649", std::nullopt},
+                      IntegerCase{u"99999999999999999999", std::nullopt},
+                      IntegerCase{u"$100000000", std::nullopt}, IntegerCase{u"0x", std::nullopt},
+                      IntegerCase{u"$", std::nullopt}, IntegerCase{u"x", std::nullopt},
+                      IntegerCase{u"-", std::nullopt}, IntegerCase{u"+", std::nullopt},
+                      IntegerCase{u"+-1", std::nullopt}, IntegerCase{u"--1", std::nullopt},
+                      IntegerCase{u"- 1", std::nullopt}, IntegerCase{u"0x1G", std::nullopt},
+                      IntegerCase{u"$0x1", std::nullopt}, IntegerCase{u"0x 1", std::nullopt},
+                      IntegerCase{u"\uFF11", std::nullopt}));
 
 struct BoolCase {
     std::u16string_view Text;
@@ -339,8 +339,8 @@ TEST_F(IniFileTest, Utf8DocumentLoadsWithOrWithoutTheMark) {
 
 TEST_F(IniFileTest, InvalidUtf8FailsTheWholeLoad) {
     const std::u16string expected(kNoMappingMessage);
-    for (std::string_view bytes : {"[S]\r\nk=caf\xE9\r\n", "\xEF\xBB\xBF[S]\r\nk=\xC0\xAF\r\n",
-                                   "[S]\r\nk=\xE2\x82"}) {
+    for (std::string_view bytes :
+         {"[S]\r\nk=caf\xE9\r\n", "\xEF\xBB\xBF[S]\r\nk=\xC0\xAF\r\n", "[S]\r\nk=\xE2\x82"}) {
         EXPECT_EQ(messageOf([&] { loadUtf8(bytes); }), expected);
     }
     Dir.write("bad.ini", "[S]\r\nk=\xE9\r\n");
@@ -371,12 +371,14 @@ INSTANTIATE_TEST_SUITE_P(
     Marks, IniDetectTest,
     ::testing::Values(
         DetectCase{"Utf8", "\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n\r\n", TextEncoding::Utf8},
-        DetectCase{"Utf16LE",
-                   std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0", 32),
-                   TextEncoding::Utf16LE},
-        DetectCase{"Utf16BE",
-                   std::string("\xFE\xFF\0[\0S\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0\r\0\n\0\r\0\n", 32),
-                   TextEncoding::Utf16BE},
+        DetectCase{
+            "Utf16LE",
+            std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0", 32),
+            TextEncoding::Utf16LE},
+        DetectCase{
+            "Utf16BE",
+            std::string("\xFE\xFF\0[\0S\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0\r\0\n\0\r\0\n", 32),
+            TextEncoding::Utf16BE},
         DetectCase{"AnsiWithoutMark", "[S]\r\nk=caf\xE9\r\n\r\n", TextEncoding::Ansi}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -397,16 +399,17 @@ TEST_F(IniFileTest, MissingFileKeepsTheGivenEncoding) {
 
 TEST_F(IniFileTest, UnreadableFileFailsToOpen) {
     std::string path = Dir.write("x.ini", "[S]\r\nk=v\r\n");
-    ::chmod(path.c_str(), 0);
+    test::NoAccess noAccess(path);
     EXPECT_EQ(messageOf([&] { TMemIniFile ini(U16(path), TextEncoding::Utf8); }),
-              u"Cannot open file \"" + U16(path) + u"\". " + strerror16(EACCES));
+              u"Cannot open file \"" + U16(path) + u"\". " + test::NoAccess::Reason());
 }
 
 struct CreateFailure {
     const char* Name;
-    const char* File;                   // under the temporary folder
+    const char* File;                    // under the temporary folder
     void (*Prepare)(const TempDir& dir); // makes the file impossible to create
     int Errno;
+    unsigned WindowsCode; // 0: Windows has no such cause
 };
 
 class IniCreateFailureTest : public IniFileTest,
@@ -414,6 +417,10 @@ class IniCreateFailureTest : public IniFileTest,
 
 TEST_P(IniCreateFailureTest, FailsAndLeavesTheOldFileAndTheDocumentAsTheyWere) {
     const CreateFailure& c = GetParam();
+#ifdef _WIN32
+    if (c.WindowsCode == 0)
+        GTEST_SKIP() << "a read-only attribute does not keep files out of a folder on Windows";
+#endif
     c.Prepare(Dir);
     std::string path = Dir.file(c.File);
     bool existed = PathExists(path);
@@ -422,8 +429,8 @@ TEST_P(IniCreateFailureTest, FailsAndLeavesTheOldFileAndTheDocumentAsTheyWere) {
     TMemIniFile ini(U16(path), TextEncoding::Utf8);
     ini.WriteString(u"S", u"k", u"new");
     std::string document = ini.Serialize();
-    EXPECT_EQ(messageOf([&] { ini.UpdateFile(); }),
-              u"Cannot create file \"" + U16(path) + u"\". " + strerror16(c.Errno));
+    EXPECT_EQ(messageOf([&] { ini.UpdateFile(); }), u"Cannot create file \"" + U16(path) + u"\". " +
+                                                        test::reasonOf(c.Errno, c.WindowsCode));
     EXPECT_EQ(ini.Serialize(), document);
     EXPECT_EQ(PathExists(path), existed);
     if (existed) {
@@ -439,18 +446,21 @@ TEST_P(IniCreateFailureTest, FailsAndLeavesTheOldFileAndTheDocumentAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, IniCreateFailureTest,
-    ::testing::Values(
-        CreateFailure{"MissingFolder", "missing/x.ini", [](const TempDir&) {}, ENOENT},
-        CreateFailure{"ReadOnlyFolder", "ro/x.ini",
-                      [](const TempDir& dir) {
-                          dir.write("ro/x.ini", "[Old]\r\n");
-                          ::chmod(dir.file("ro").c_str(), 0555);
-                      },
-                      EACCES},
-        CreateFailure{"ReadOnlyFile", "rw/x.ini",
-                      [](const TempDir& dir) {
-                          dir.write("rw/x.ini", "[Old]\r\nk=old\r\n");
-                          ::chmod(dir.file("rw/x.ini").c_str(), 0444);
-                      },
-                      EACCES}),
+    ::testing::Values(CreateFailure{"MissingFolder", "missing/x.ini", [](const TempDir&) {}, ENOENT,
+                                    test::kWinPathNotFound},
+                      CreateFailure{"ReadOnlyFolder", "ro/x.ini",
+                                    [](const TempDir& dir) {
+                                        dir.write("ro/x.ini", "[Old]\r\n");
+                                        std::filesystem::permissions(
+                                            std::filesystem::path(dir.file16("ro")),
+                                            std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+                                    },
+                                    EACCES, 0},
+                      CreateFailure{"ReadOnlyFile", "rw/x.ini",
+                                    [](const TempDir& dir) {
+                                        dir.write("rw/x.ini", "[Old]\r\nk=old\r\n");
+                                        test::MakeReadOnly(dir.file("rw/x.ini"));
+                                    },
+                                    EACCES, test::kWinAccessDenied}),
     [](const auto& info) { return std::string(info.param.Name); });

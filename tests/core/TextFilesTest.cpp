@@ -1,9 +1,10 @@
 #include "core/TextFiles.h"
 
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
 #include "support/ErrorText.h"
 #include "support/NamedPipe.h"
-#include "support/ScopedEnv.h"
+#include "support/Permissions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 using namespace tarvel;
+using tarvel::test::AnsiPage;
 using tarvel::test::messageOf;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
-using tarvel::test::ScopedEnv;
 using tarvel::test::strerror16;
 using tarvel::test::TempDir;
 
@@ -28,8 +31,8 @@ namespace {
 using Lines = std::vector<std::u16string>;
 
 class TextFileTest : public ::testing::Test {
-protected:
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+  protected:
+    AnsiPage CodePage{1252};
     TempDir Dir;
 };
 
@@ -42,28 +45,37 @@ TEST_F(TextFileTest, ReadFailsWithThePathAndTheSystemReason) {
     EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(missing)); }),
               u"Cannot open file \"" + U16(missing) + u"\". " + strerror16(ENOENT));
     std::string locked = Dir.write("locked.txt", "x");
-    ::chmod(locked.c_str(), 0);
+    test::NoAccess noAccess(locked);
     EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(locked)); }),
-              u"Cannot open file \"" + U16(locked) + u"\". " + strerror16(EACCES));
+              u"Cannot open file \"" + U16(locked) + u"\". " + test::NoAccess::Reason());
 }
 
 // A pipe is never waited on, also behind a link, nor a device read without
 // end: each fails with the usual texts and the system's reason.
 TEST_F(TextFileTest, PipesAndDevicesFailWithTheUsualTexts) {
     test::NamedPipe pipe(Dir.file("pipe.txt"));
+#ifdef _WIN32
+    // Pipes live in a namespace of their own, and a reserved name (NUL,
+    // CON) anywhere names a device.
+    const std::string paths[] = {pipe.path(), Dir.file("NUL"), Dir.file("CON")};
+#else
     std::filesystem::create_symlink(pipe.path(), Dir.file("link.txt"));
     std::filesystem::create_symlink("/dev/zero", Dir.file("zero.txt"));
-    for (const char* name : {"pipe.txt", "link.txt", "zero.txt"}) {
-        SCOPED_TRACE(name);
-        const std::string path = Dir.file(name);
+    const std::string paths[] = {pipe.path(), Dir.file("link.txt"), Dir.file("zero.txt")};
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
         EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(path)); }),
                   u"Cannot open file \"" + U16(path) + u"\". " + strerror16(ENXIO));
         EXPECT_EQ(messageOf([&] { WriteTextFileBytes(U16(path), "x"); }),
                   u"Cannot create file \"" + U16(path) + u"\". " + strerror16(ENXIO));
     }
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "something opened the pipe";
+#ifndef _WIN32
     struct stat st;
     ASSERT_EQ(::lstat(pipe.path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
 }
 
 TEST_F(TextFileTest, WriteReplacesTheFileOrFailsLeavingItUntouched) {
@@ -71,7 +83,7 @@ TEST_F(TextFileTest, WriteReplacesTheFileOrFailsLeavingItUntouched) {
     WriteTextFileBytes(U16(path), std::string("new\0bytes", 9));
     EXPECT_EQ(ReadBytes(path), std::string("new\0bytes", 9));
 
-    ::chmod(path.c_str(), 0444);
+    test::MakeReadOnly(path);
     EXPECT_EQ(messageOf([&] { WriteTextFileBytes(U16(path), "other"); }),
               u"Cannot create file \"" + U16(path) + u"\". " + strerror16(EACCES));
     EXPECT_EQ(ReadBytes(path), std::string("new\0bytes", 9));
@@ -90,15 +102,16 @@ TEST_P(SplitLinesTest, EndsLinesAtEveryBreakStyle) {
     EXPECT_EQ(SplitLines(GetParam().Text), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SplitLinesTest,
-    ::testing::Values(SplitCase{u"", {}}, SplitCase{u"\r\n", {u""}}, SplitCase{u"\n", {u""}},
-                      SplitCase{u"\r", {u""}}, SplitCase{u"a", {u"a"}},
-                      SplitCase{u"a\r\n", {u"a"}}, SplitCase{u"a\r\n\r\n", {u"a", u""}},
-                      SplitCase{u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
-                      SplitCase{u"\n\r", {u"", u""}}, SplitCase{u"\r\r\n", {u"", u""}},
-                      SplitCase{u"\n\n", {u"", u""}},
-                      SplitCase{u" a \t\r\n b", {u" a \t", u" b"}}));
+INSTANTIATE_TEST_SUITE_P(Texts, SplitLinesTest,
+                         ::testing::Values(SplitCase{u"", {}}, SplitCase{u"\r\n", {u""}},
+                                           SplitCase{u"\n", {u""}}, SplitCase{u"\r", {u""}},
+                                           SplitCase{u"a", {u"a"}}, SplitCase{u"a\r\n", {u"a"}},
+                                           SplitCase{u"a\r\n\r\n", {u"a", u""}},
+                                           SplitCase{u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
+                                           SplitCase{u"\n\r", {u"", u""}},
+                                           SplitCase{u"\r\r\n", {u"", u""}},
+                                           SplitCase{u"\n\n", {u"", u""}},
+                                           SplitCase{u" a \t\r\n b", {u" a \t", u" b"}}));
 
 TEST_F(TextFileTest, LineBreakAloneIsOneEmptyLine) {
     Dir.write("a.txt", "\r\n");
@@ -113,8 +126,7 @@ struct EmptyCase {
     TextEncoding Encoding;
 };
 
-class TextLinesEmptyTest : public TextFileTest,
-                           public ::testing::WithParamInterface<EmptyCase> {};
+class TextLinesEmptyTest : public TextFileTest, public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(TextLinesEmptyTest, HasNoLinesAndWritesBackTheSameBytes) {
     const EmptyCase& c = GetParam();
@@ -161,11 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, TextLinesRoundTripTest,
     ::testing::Values(
         RoundTripCase{"Ansi", "caf\xE9\n\rx", TextEncoding::Ansi, "caf\xE9\r\n\r\nx\r\n"},
-        RoundTripCase{"Utf8", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\r\nx\r\n", TextEncoding::Utf8,
-                      "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\r\nx\r\n"},
-        RoundTripCase{"Utf16LE", std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\n\0\n\0x\0", 16),
+        RoundTripCase{"Utf8",
+                      "\xEF\xBB\xBF"
+                      "caf\xC3\xA9\r\n\r\nx\r\n",
+                      TextEncoding::Utf8,
+                      "\xEF\xBB\xBF"
+                      "caf\xC3\xA9\r\n\r\nx\r\n"},
+        RoundTripCase{"Utf16LE",
+                      std::string("\xFF\xFE"
+                                  "c\0a\0f\0\xE9\0\n\0\n\0x\0",
+                                  16),
                       TextEncoding::Utf16LE,
-                      std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0x\0\r\0\n\0", 24)},
+                      std::string("\xFF\xFE"
+                                  "c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0x\0\r\0\n\0",
+                                  24)},
         RoundTripCase{"Utf16BE", std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\r\0\r\0x", 16),
                       TextEncoding::Utf16BE,
                       std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0x\0\r\0\n", 24)}),
@@ -179,7 +200,8 @@ TEST_F(TextFileTest, LinesNeverReadAreWrittenInAnsiWithoutMark) {
 }
 
 TEST_F(TextFileTest, FailedUtf8ReadKeepsTheLinesButTakesUtf8) {
-    std::string path = Dir.write("a.txt", "\xEF\xBB\xBF" "caf\xE9");
+    std::string path = Dir.write("a.txt", "\xEF\xBB\xBF"
+                                          "caf\xE9");
     TextLines lines;
     lines.Lines = {u"kept"};
     EXPECT_EQ(messageOf([&] { lines.LoadFromFile(U16(path)); }), kNoMappingMessage);
@@ -194,13 +216,15 @@ TEST_F(TextFileTest, LinesWriteFailureNamesTheFile) {
     lines.Lines = {u"a"};
     std::string path = Dir.file("missing/a.txt");
     EXPECT_EQ(messageOf([&] { lines.SaveToFile(U16(path)); }),
-              u"Cannot create file \"" + U16(path) + u"\". " + strerror16(ENOENT));
+              u"Cannot create file \"" + U16(path) + u"\". " +
+                  test::reasonOf(ENOENT, test::kWinPathNotFound));
 }
 
 // ---------------------------------------------------------------- What's New
 
 TEST_F(TextFileTest, WhatsNewLoadTurnsEveryBreakIntoCrLf) {
-    std::string path = Dir.write("n.txt", "\xEF\xBB\xBF" "a\rb\nc\r\nd\n\r\n");
+    std::string path = Dir.write("n.txt", "\xEF\xBB\xBF"
+                                          "a\rb\nc\r\nd\n\r\n");
     TextEncoding remembered = TextEncoding::Ansi;
     EXPECT_EQ(LoadWhatsNewText(U16(path), remembered), u"a\r\nb\r\nc\r\nd\r\n\r\n");
     EXPECT_EQ(remembered, TextEncoding::Utf8);
@@ -223,8 +247,11 @@ TEST_F(TextFileTest, WhatsNewSaveWritesTheTextUnchangedAfterTheMark) {
         std::string Bytes;
     } cases[] = {
         {TextEncoding::Ansi, "a\r\n\xE9"},
-        {TextEncoding::Utf8, "\xEF\xBB\xBF" "a\r\n\xC3\xA9"},
-        {TextEncoding::Utf16LE, std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0", 10)},
+        {TextEncoding::Utf8, "\xEF\xBB\xBF"
+                             "a\r\n\xC3\xA9"},
+        {TextEncoding::Utf16LE, std::string("\xFF\xFE"
+                                            "a\0\r\0\n\0\xE9\0",
+                                            10)},
         {TextEncoding::Utf16BE, std::string("\xFE\xFF\0a\0\r\0\n\0\xE9", 10)},
     };
     for (const auto& c : cases) {
@@ -248,10 +275,10 @@ TEST_F(TextFileTest, WhatsNewLoadRefusesMoreThanTheBoxHolds) {
 }
 
 // A file far larger than the box could hold is refused from its size, not
-// read (the terabyte here is sparse); its mark still sets the encoding.
+// read (the four gigabytes here are sparse); its mark still sets the encoding.
 TEST_F(TextFileTest, WhatsNewLoadRefusesAHugeFileWithoutReadingIt) {
     const std::string path = Dir.write("huge.txt", "\xEF\xBB\xBF");
-    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+    std::filesystem::resize_file(std::filesystem::path(U16(path)), uintmax_t{1} << 32);
     TextEncoding remembered = TextEncoding::Ansi;
     EXPECT_EQ(messageOf([&] { LoadWhatsNewText(U16(path), remembered); }), kMemoCapacityMessage);
     EXPECT_EQ(remembered, TextEncoding::Utf8);

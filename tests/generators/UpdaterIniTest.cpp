@@ -4,8 +4,11 @@
 #include "generators/UpdaterIniMessages.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/ErrorText.h"
 #include "support/NamedPipe.h"
+#include "support/Permissions.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
@@ -19,6 +22,8 @@ namespace tarvel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kSep;
+using test::kSep16;
 using test::kWorkedUpdaterIni;
 using test::PathExists;
 using test::ReadBytes;
@@ -91,7 +96,7 @@ class UpdaterIniRun : public testing::Test {
         TProductSettings& s = Request.Settings;
         s.Name = u"Sample Editor";
         s.AppEdition = u"Home";
-        s.MainExe = U16(Product + "/SampleEditor.exe");
+        s.MainExe = U16(Product + kSep + "SampleEditor.exe");
         s.Method = kMethodMainExecutable;
         s.UpdateURL = u"Update.txt";
         s.RequireAdmin = true;
@@ -107,7 +112,7 @@ class UpdaterIniRun : public testing::Test {
         s.SmartMethod = 1;
         s.Language = u"English";
         Request.VersionBoxText = u"1.0.0.0";
-        Request.AppFolder = U16(Tool + "/");
+        Request.AppFolder = U16(Tool + kSep);
         Request.WindowCaption = kCaption;
     }
 
@@ -122,7 +127,7 @@ class UpdaterIniRun : public testing::Test {
         return shown;
     }
 
-    std::string Out(const char* name) const { return Product + "/" + name; }
+    std::string Out(const char* name) const { return Product + kSep + name; }
     std::u16string Success() const { return UpdaterIniSuccessMessage(U16(Product)); }
     std::string Ini() const { return ReadBytes(Out("Updater.ini")); }
 };
@@ -189,13 +194,15 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
          true,
          false},
         {"main exe missing",
-         [](auto& r, auto& p) { r.Settings.MainExe = U16(p + "/Gone.exe"); },
+         [](auto& r, auto& p) { r.Settings.MainExe = U16(p + kSep + "Gone.exe"); },
          {kSpecifyMainExeMessage},
          {C::MainExe},
          true,
          false},
         {"main exe folder missing",
-         [](auto& r, auto& p) { r.Settings.MainExe = U16(p + "/gone/SampleEditor.exe"); },
+         [](auto& r, auto& p) {
+             r.Settings.MainExe = U16(p + kSep + "gone" + kSep + "SampleEditor.exe");
+         },
          {kSpecifyMainExeMessage},
          {C::MainExe},
          true,
@@ -268,7 +275,7 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
         {"GUID method, main exe not there",
          [](auto& r, auto& p) {
              r.Settings.Method = kMethodRegistryGuid;
-             r.Settings.MainExe = U16(p + "/Gone.exe");
+             r.Settings.MainExe = U16(p + kSep + "Gone.exe");
          },
          {},
          {},
@@ -281,7 +288,7 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
         std::string product = dir.file("product");
         dir.write("product/SampleEditor.exe", "MZ");
         UpdaterIniRequest request = Request;
-        request.Settings.MainExe = U16(product + "/SampleEditor.exe");
+        request.Settings.MainExe = U16(product + kSep + "SampleEditor.exe");
         c.Change(request, product);
         ScriptedDialogs dialogs;
         RecordingWindow window;
@@ -299,8 +306,8 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
         }
         EXPECT_EQ(window.Focused, c.Focus);
         EXPECT_EQ(window.Targets.size(), c.TargetSet ? 1u : 0u);
-        EXPECT_EQ(PathExists(product + "/Updater.ini"), c.Written);
-        EXPECT_EQ(PathExists(product + "/Updater.exe"), c.Written);
+        EXPECT_EQ(PathExists(product + kSep + "Updater.ini"), c.Written);
+        EXPECT_EQ(PathExists(product + kSep + "Updater.exe"), c.Written);
         // A run that writes ends with the success message.
         EXPECT_EQ(shown.size(), warnings + (c.Written ? 1 : 0));
     }
@@ -370,7 +377,7 @@ TEST_F(UpdaterIniRun, MissingLanguageFallsBackToEnglishSilently) {
 }
 
 TEST_F(UpdaterIniRun, NoLanguageFileGivesPlainMessageAndNoUpdaterSection) {
-    fs::remove(Tool + "/Languages/English.txt");
+    fs::remove(Tool + kSep + "Languages" + kSep + "English.txt");
     Run();
     EXPECT_EQ(Messages(),
               (std::vector<Shown>{{std::u16string(kApplicationTitle),
@@ -393,7 +400,8 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
         std::function<void()> Spoil;
         std::string MessageStart;
     };
-    const std::string language = Tool + "/Languages/English.txt";
+    const std::string language = Tool + kSep + "Languages" + kSep + "English.txt";
+    std::optional<test::NoAccess> held; // the system keeps the file from the tool
     const Case cases[] = {
         {"not UTF-8",
          [&] {
@@ -401,7 +409,7 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
                                                      "en\r\n");
          },
          "No mapping for the Unicode character exists in the target multi-byte code page"},
-        {"cannot be opened", [&] { fs::permissions(language, fs::perms::none); },
+        {"cannot be opened", [&] { held.emplace(language); },
          "Cannot open file \"" + language + "\". "},
     };
     for (const Case& c : cases) {
@@ -422,6 +430,7 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
 }
 
 TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
+    TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
     Dir.write("repo/Updater.ini", "[General]\r\nAppName=Old\r\n");
     fs::create_symlink(Dir.file("repo/Updater.ini"), Out("Updater.ini"));
     Run();
@@ -433,7 +442,11 @@ TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
 // A pipe in place of the language file or of Updater.ini is neither waited
 // on nor replaced: the run ends with the usual error.
 TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
-    for (const std::string& path : {Tool + "/Languages/English.txt", Out("Updater.ini")}) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps named pipes in \\\\.\\pipe\\, never in a folder";
+#endif
+    for (const std::string& path :
+         {Tool + kSep + "Languages" + kSep + "English.txt", Out("Updater.ini")}) {
         SCOPED_TRACE(path);
         fs::remove(path);
         test::NamedPipe pipe(path);
@@ -442,8 +455,8 @@ TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
             CreateUpdaterIni(Request, dialogs, Window);
             ADD_FAILURE() << "no error";
         } catch (const Exception& e) {
-            EXPECT_EQ(Utf16ToUtf8(e.message()),
-                      "Cannot open file \"" + path + "\". " + std::strerror(ENXIO));
+            EXPECT_EQ(e.message(),
+                      u"Cannot open file \"" + U16(path) + u"\". " + test::strerror16(ENXIO));
         }
         EXPECT_TRUE(dialogs.Messages().empty());
         EXPECT_TRUE(fs::is_fifo(path));
@@ -455,13 +468,16 @@ TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
 }
 
 TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only attribute does not keep files out of a folder on Windows";
+#endif
     Dir.write("Apps/Sample Editor/Updater.ini", "[General]\r\nAppName=Old\r\n");
     fs::permissions(Product, fs::perms::owner_read | fs::perms::owner_exec);
     Run();
     fs::permissions(Product, fs::perms::owner_all);
     EXPECT_EQ(Messages(),
-              std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Product +
-                                           "/Updater.ini\r\nAccess denied.\r\nTry to launch "
+              std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Product + kSep +
+                                           "Updater.ini\r\nAccess denied.\r\nTry to launch "
                                            "this file with Administrator privileges."))});
     EXPECT_EQ(Ini(), "[General]\r\nAppName=Old\r\n");
     EXPECT_FALSE(PathExists(Out("Updater.exe")));
@@ -470,15 +486,15 @@ TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {
 
 TEST_F(UpdaterIniRun, MissingFolderOfAnotherMethodCannotBeWritten) {
     Request.Settings.Method = kMethodUpdaterIni;
-    Request.Settings.MainExe = U16(Product + "/gone/SampleEditor.exe");
+    Request.Settings.MainExe = U16(Product + kSep + "gone" + kSep + "SampleEditor.exe");
     Run();
-    EXPECT_EQ(Messages(), std::vector<Shown>{Error(
-                              CannotCreateUpdaterIniMessage(U16(Product + "/gone/Updater.ini")))});
-    EXPECT_FALSE(PathExists(Product + "/gone"));
+    EXPECT_EQ(Messages(), std::vector<Shown>{Error(CannotCreateUpdaterIniMessage(
+                              U16(Product + kSep + "gone" + kSep + "Updater.ini")))});
+    EXPECT_FALSE(PathExists(Product + kSep + "gone"));
 }
 
 TEST_F(UpdaterIniRun, UpdaterMissingBesideTheTool) {
-    fs::remove(Tool + "/Updater.exe");
+    fs::remove(Tool + kSep + "Updater.exe");
     Run();
     EXPECT_EQ(Messages(), std::vector<Shown>{Error(kUpdaterExeNotFoundMessage)});
     EXPECT_TRUE(PathExists(Out("Updater.ini")));
@@ -497,7 +513,7 @@ TEST_F(UpdaterIniRun, CopyingUpdaterFailsStopsBeforeDownloader) {
 }
 
 TEST_F(UpdaterIniRun, CopyingDownloaderFailsThenSuccess) {
-    fs::remove(Tool + "/Downloader.exe");
+    fs::remove(Tool + kSep + "Downloader.exe");
     Run();
     EXPECT_EQ(Messages(),
               (std::vector<Shown>{Error(kErrorCopyingDownloaderMessage), Info(Success())}));

@@ -11,10 +11,11 @@
 namespace tarvel {
 namespace {
 
+#ifndef _WIN32
 // Clears the variables GetACP reads and puts back what was there, so that
 // one test's locale never leaks into another.
 class CodePageEnvironment : public testing::Test {
-protected:
+  protected:
     static constexpr const char* kNames[] = {"TARVEL_ACP", "LC_ALL", "LC_CTYPE", "LANG"};
 
     void SetUp() override {
@@ -39,7 +40,7 @@ protected:
             unsetenv(name);
     }
 
-private:
+  private:
     std::vector<std::optional<std::string>> saved_;
 };
 
@@ -95,25 +96,58 @@ TEST_F(AnsiCodePage, FollowsTheLanguageOfTheFirstLocaleVariableSet) {
         set("LC_ALL", c.LcAll);
         set("LC_CTYPE", c.LcCtype);
         set("LANG", c.Lang);
-        EXPECT_EQ(GetACP(), c.Expected)
-            << "LC_ALL=" << (c.LcAll ? c.LcAll : "(unset)")
-            << " LC_CTYPE=" << (c.LcCtype ? c.LcCtype : "(unset)")
-            << " LANG=" << (c.Lang ? c.Lang : "(unset)");
+        EXPECT_EQ(GetACP(), c.Expected) << "LC_ALL=" << (c.LcAll ? c.LcAll : "(unset)")
+                                        << " LC_CTYPE=" << (c.LcCtype ? c.LcCtype : "(unset)")
+                                        << " LANG=" << (c.Lang ? c.Lang : "(unset)");
     }
 }
 
 TEST_F(AnsiCodePage, TarvelAcpOverridesTheLocaleWhenItNamesAKnownPage) {
     set("LANG", "ru_RU.UTF-8");
     const std::pair<const char*, unsigned> cases[] = {
-        {"65001", 65001}, {"1252", 1252}, {"932", 932}, {"874", 874},
+        {"65001", 65001},
+        {"1252", 1252},
+        {"932", 932},
+        {"874", 874},
         // Not a number, or a page without a table: the locale decides.
-        {"", 1251}, {"utf8", 1251}, {"1252x", 1251}, {"437", 1251}, {"-1", 1251},
+        {"", 1251},
+        {"utf8", 1251},
+        {"1252x", 1251},
+        {"437", 1251},
+        {"-1", 1251},
         {"99999999999999999999", 1251},
     };
     for (auto [value, expected] : cases) {
         set("TARVEL_ACP", value);
         EXPECT_EQ(GetACP(), expected) << "TARVEL_ACP=" << value;
     }
+}
+
+#else
+TEST(AnsiCodePage, FollowsTheLanguageOfTheFirstLocaleVariableSet) {
+    GTEST_SKIP() << "Windows has a code page of its own, not one read from the locale";
+}
+
+TEST(AnsiCodePage, TarvelAcpOverridesTheLocaleWhenItNamesAKnownPage) {
+    GTEST_SKIP() << "TARVEL_ACP is the Linux stand-in's; Windows has the system's page";
+}
+#endif
+
+// The command line's --codepage: every page there are tables for on Linux,
+// on both systems, and nothing else.
+TEST(ChosenAnsiCodePage, StandsUntilTheSystemsIsAskedBack) {
+    const unsigned system = GetACP();
+    for (unsigned page : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u,
+                          1256u, 1257u, 1258u, kCodePageUtf8}) {
+        EXPECT_TRUE(UseAnsiCodePage(page)) << page;
+        EXPECT_EQ(GetACP(), page);
+    }
+    for (unsigned page : {0u, 437u, 850u, 1200u, 20127u, 50220u, 65000u, 99999u}) {
+        EXPECT_FALSE(UseAnsiCodePage(page)) << page;
+        EXPECT_EQ(GetACP(), kCodePageUtf8) << "a refused page changes nothing";
+    }
+    EXPECT_TRUE(UseAnsiCodePage(std::nullopt));
+    EXPECT_EQ(GetACP(), system);
 }
 
 // --- Single-byte pages -------------------------------------------------------
@@ -209,6 +243,9 @@ TEST(SingleByteCodePages, CharactersThePageLacksAreQuestionMarks) {
 }
 
 TEST(SingleByteCodePages, AnUnknownPageIsTreatedAsWestern) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows converts every page it has; 437 is its OEM page there";
+#endif
     EXPECT_EQ(AnsiToUtf16("\x80\x9F", 437), u"\u20AC\u0178");
     EXPECT_EQ(Utf16ToAnsi(u"\u20AC\u0416", 437), "\x80?");
 }
@@ -217,7 +254,10 @@ TEST(SingleByteCodePages, AnUnknownPageIsTreatedAsWestern) {
 
 TEST(Utf8AnsiCodePage, ConvertsAsUtf8AndNeverFails) {
     EXPECT_EQ(AnsiToUtf16("\xE6\x97\xA5", kCodePageUtf8), u"\u65E5");
-    EXPECT_EQ(AnsiToUtf16("a\xFF" "b", kCodePageUtf8), u"a\uFFFDb");
+    EXPECT_EQ(AnsiToUtf16("a\xFF"
+                          "b",
+                          kCodePageUtf8),
+              u"a\uFFFDb");
     EXPECT_EQ(Utf16ToAnsi(u"\u65E5\U0001F600", kCodePageUtf8), "\xE6\x97\xA5\xF0\x9F\x98\x80");
 }
 
@@ -264,14 +304,20 @@ TEST(DoubleByteCodePages, CharactersThePageLacksAreOneQuestionMarkPerUnit) {
         EXPECT_EQ(Utf16ToAnsi(c.Text, c.CodePage), c.Bytes) << "code page " << c.CodePage;
 }
 
+// Windows puts the page's default character (the katakana middle dot in
+// 932, '?' in the others) for bytes that make no character; a lead byte
+// takes the byte after it, whatever that is.
 TEST(DoubleByteCodePages, IllFormedBytesAreSubstitutedAndTheRestKept) {
     const DoubleByteCase cases[] = {
         // A lead byte cut off at the end.
-        {932, u"A\uFFFD", "A\x81"},
+        {932, u"A\u30FB", "A\x81"},
         // A lead byte followed by a byte that cannot trail it.
-        {932, u"\uFFFD x", "\x81\x20x"},
-        {936, u"\u4E2D\uFFFD", "\xD6\xD0\xD6"},
-        {949, u"\uFFFD", "\xC7"},
+        {932, u"\u30FBx", "\x81\x20x"},
+        {936, u"\u4E2D?", "\xD6\xD0\xD6"},
+        {949, u"?", "\xC7"},
+        {950, u"a?b",
+         "a\xA3\xFF"
+         "b"},
     };
     for (const DoubleByteCase& c : cases)
         EXPECT_EQ(AnsiToUtf16(c.Bytes, c.CodePage), c.Text) << "code page " << c.CodePage;
@@ -285,7 +331,7 @@ TEST(DoubleByteCodePages, LongTextAndRepeatedUseGiveTheSameResult) {
         bytes += "\x93\xFA\x96\x7Bx??";
     }
     // A cut-off lead byte at the end of one call must not leak into the next.
-    EXPECT_EQ(AnsiToUtf16("\x93", 932), u"\uFFFD");
+    EXPECT_EQ(AnsiToUtf16("\x93", 932), u"\u30FB");
     EXPECT_EQ(Utf16ToAnsi(text, 932), bytes);
     std::u16string decoded = AnsiToUtf16(bytes, 932);
     EXPECT_EQ(decoded.size(), 5000u * 5);

@@ -1,20 +1,28 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Paths.h"
 #include "platform/Unicode.h"
 #include "support/NamedPipe.h"
+#include "support/Permissions.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 using namespace tarvel;
 using tarvel::test::NamedPipe;
@@ -27,12 +35,13 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     // The names in the temporary folder, sorted.
     std::vector<std::string> entries(const std::string& sub = "") const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(sub.empty() ? Dir.path() : Dir.file(sub)))
-            names.push_back(e.path().filename().string());
+        for (const auto& e :
+             fs::directory_iterator(test::NativePath(sub.empty() ? Dir.path() : Dir.file(sub))))
+            names.push_back(Utf16ToUtf8(e.path().filename().u16string()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -75,7 +84,8 @@ TEST_F(FileSystemTest, WriteCreatesAndReplacesLeavingNoTemporaryFile) {
 TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
     const std::string name = std::string(251, 'n') + ".txt";
     Dir.write(name, "old");
-    Result<void> written = WriteWholeFile(Dir.file16(name), "new");
+    // Beyond 260 characters on Windows: the long form, as the callers give it.
+    Result<void> written = WriteWholeFile(ToLongPath(Dir.file16(name)), "new");
     ASSERT_TRUE(written) << errnoOf(written);
     EXPECT_EQ(ReadBytes(Dir.file(name)), "new");
     EXPECT_EQ(entries(), Names{name});
@@ -83,26 +93,44 @@ TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
 
 TEST_F(FileSystemTest, WriteKeepsTheModeOfAFileItReplaces) {
     std::string path = Dir.write("a.sh", "old");
+#ifdef _WIN32
+    // The attributes that hide a file stay with it.
+    test::MarkHidden(path);
+    ASSERT_TRUE(WriteWholeFile(U16(path), "new"));
+    EXPECT_TRUE(test::IsMarkedHidden(path));
+#else
     ::chmod(path.c_str(), 0750);
     ASSERT_TRUE(WriteWholeFile(U16(path), "new"));
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
+#endif
+    EXPECT_EQ(ReadBytes(path), "new");
 }
 
 TEST_F(FileSystemTest, FailedWritesLeaveTheFolderAsItWas) {
     std::string readOnly = Dir.write("ro.ini", "keep");
-    ::chmod(readOnly.c_str(), 0444);
+    test::MakeReadOnly(readOnly);
     Result<void> written = WriteWholeFile(U16(readOnly), "x");
     EXPECT_FALSE(written);
     EXPECT_EQ(errnoOf(written), EACCES);
     EXPECT_EQ(ReadBytes(readOnly), "keep");
 
     Dir.write("locked/in.ini", "keep");
-    ::chmod(Dir.file("locked").c_str(), 0555);
+#ifdef _WIN32
+    // A file another program holds without sharing it cannot be replaced.
+    {
+        test::NoAccess held(Dir.file("locked/in.ini"));
+        written = WriteWholeFile(Dir.file16("locked/in.ini"), "x");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(errnoOf(written), 0);
+#else
+    fs::permissions(Dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     written = WriteWholeFile(Dir.file16("locked/in.ini"), "x");
     EXPECT_FALSE(written);
     EXPECT_EQ(errnoOf(written), EACCES);
+#endif
     EXPECT_EQ(ReadBytes(Dir.file("locked/in.ini")), "keep");
     EXPECT_EQ(entries("locked"), Names{"in.ini"});
 
@@ -128,6 +156,26 @@ TEST_F(FileSystemTest, ReadGivesTheBytesOrTheReason) {
 
 // Named pipes, devices and sockets are refused, never waited on or read
 // without end, also behind a link.
+#ifdef _WIN32
+// Pipes live in a namespace of their own, and a reserved name (NUL, CON,
+// COM1) anywhere names a device.
+TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
+    NamedPipe pipe(Dir.file("pipe"));
+    Dir.write("plain", "x");
+    for (const std::string& path :
+         {pipe.path(), Dir.file("NUL"), Dir.file("CON"), Dir.file("COM1"), Dir.file("nul.ini")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errnoOf(ReadWholeFile(U16(path))), ENXIO);
+        EXPECT_EQ(errnoOf(WriteWholeFile(U16(path), "x")), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(U16(path), Dir.file16("copy"), false)), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(Dir.file16("plain"), U16(path), false)), ENXIO);
+        EXPECT_EQ(errnoOf(DeleteFile(U16(path))), ENXIO);
+        EXPECT_EQ(EntryKindOf(U16(path)), EntryKind::Other);
+    }
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was opened";
+    EXPECT_EQ(entries(), Names{"plain"});
+}
+#else
 TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
     NamedPipe pipe(Dir.file("pipe"));
     fs::create_symlink(pipe.path(), Dir.file("to-pipe"));
@@ -160,6 +208,7 @@ TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(entries(), (Names{"pipe", "plain", "sock", "to-zero"}));
 }
+#endif
 
 TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
     Dir.write("ten", "0123456789");
@@ -167,11 +216,12 @@ TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
     EXPECT_EQ(errnoOf(ReadWholeFile(Dir.file16("ten"), 9)), EFBIG);
     EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 4), "0123");
     EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 20), "0123456789");
-    // A terabyte, refused before anything is read (the file is sparse).
+    // Four gigabytes, refused before anything is read (the file is sparse).
     const std::string huge = Dir.write("huge", "");
-    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 40), 0);
+    fs::resize_file(test::NativePath(huge), uintmax_t{1} << 32);
     EXPECT_EQ(errnoOf(ReadWholeFile(U16(huge))), EFBIG);
     EXPECT_EQ(ReadFileStart(U16(huge), 3), std::string(3, '\0'));
+    TARVEL_SKIP_ON_WINDOWS("Windows has no files longer than their size says, as /proc's are");
     // A file longer than its size says, as the system's own files are: the
     // limit holds while reading too.
     EXPECT_EQ(errnoOf(ReadWholeFile(u"/proc/self/status", 16)), EFBIG);
@@ -181,6 +231,9 @@ TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
 // Writing through a link replaces the link's target, as on Windows: the link
 // stays, whichever way it points, and nothing is left beside either of them.
 TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoLinks;
+#else
     const struct {
         const char* Name;
         std::string Link;   // under links/
@@ -222,10 +275,29 @@ TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
     fs::create_symlink("loop", Dir.file("loop"));
     EXPECT_EQ(errnoOf(WriteWholeFile(Dir.file16("loop"), "x")), ELOOP);
     EXPECT_EQ(ResolveLinks(Dir.file16("new")), Dir.file16("new"));
+#endif
 }
 
 // A temporary file left by a writer that died goes with the next write in
 // its folder; one whose writer still holds it, and anything else, stays.
+#ifdef _WIN32
+// The writer's process is in the name: one that no longer runs left it.
+TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
+    char self[16];
+    std::snprintf(self, sizeof self, "%x", static_cast<unsigned>(_getpid()));
+    Dir.write(".tarvel-write.ffffffff-1", "left by a crash"); // no process has an odd id
+    Dir.write(".tarvel-write." + std::string(self) + "-9", "being written");
+    Dir.write(".tarvel-write.not-ours", "not ours");
+    Dir.write("keep.tmp", "");
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "new"));
+    EXPECT_EQ(entries(), (Names{".tarvel-write." + std::string(self) + "-9",
+                                ".tarvel-write.not-ours", "a.ini", "keep.tmp"}));
+    Dir.write(".tarvel-write.fffffffd-2", "left by another crash");
+    ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
+    EXPECT_EQ(entries(), (Names{".tarvel-write." + std::string(self) + "-9",
+                                ".tarvel-write.not-ours", "a.ini", "b.ini", "keep.tmp"}));
+}
+#else
 TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
     Dir.write(".tarvel-write.Ab12Cd", "left by a crash");
     Dir.write(".tarvel-write.liVe01", "being written");
@@ -241,12 +313,18 @@ TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
     ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
     EXPECT_EQ(entries(), (Names{".tarvel-write.longer7", "a.ini", "b.ini", "keep.tmp"}));
 }
+#endif
 
 // ---------------------------------------------------------------- letter case
 
 TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
     Dir.write("Tool.ini", "content");
+#ifdef _WIN32
+    // The file system itself ignores letter case.
+    EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("tool.ini"));
+#else
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("Tool.ini"));
+#endif
     EXPECT_TRUE(FileExists(Dir.file16("TOOL.INI")));
     EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini")), "content");
     // Writing under another spelling replaces the one file.
@@ -256,6 +334,7 @@ TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
 }
 
 TEST_F(FileSystemTest, DoesNotGuessBetweenTwoMatches) {
+    TARVEL_SKIP_ON_WINDOWS("no two names in a Windows folder differ by letter case alone");
     Dir.write("Tool.ini", "upper");
     Dir.write("tool.ini", "lower");
     EXPECT_EQ(ResolvePathCase(Dir.file16("TOOL.INI")), Dir.file16("TOOL.INI"));
@@ -268,16 +347,23 @@ TEST_F(FileSystemTest, DoesNotGuessBetweenTwoMatches) {
 TEST_F(FileSystemTest, TellsFilesFromFolders) {
     Dir.write("f", "");
     fs::create_directory(Dir.file("d"));
-    fs::create_symlink(Dir.file("f"), Dir.file("link"));
-    fs::create_symlink(Dir.file("gone"), Dir.file("dangling"));
     EXPECT_TRUE(FileExists(Dir.file16("f")));
     EXPECT_FALSE(DirectoryExists(Dir.file16("f")));
     EXPECT_TRUE(DirectoryExists(Dir.file16("D")));
     EXPECT_FALSE(FileExists(Dir.file16("d")));
-    EXPECT_TRUE(FileExists(Dir.file16("link")));
-    EXPECT_FALSE(FileExists(Dir.file16("dangling")));
     EXPECT_FALSE(FileExists(u""));
     EXPECT_FALSE(DirectoryExists(u""));
+    EXPECT_EQ(EntryKindOf(Dir.file16("f")), EntryKind::File);
+    EXPECT_EQ(EntryKindOf(Dir.file16("d")), EntryKind::Folder);
+    EXPECT_EQ(EntryKindOf(Dir.file16("gone")), EntryKind::Missing);
+    EXPECT_EQ(EntryKindOf(u""), EntryKind::Missing);
+    TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
+    fs::create_symlink(Dir.file("f"), Dir.file("link"));
+    fs::create_symlink(Dir.file("gone"), Dir.file("dangling"));
+    EXPECT_TRUE(FileExists(Dir.file16("link")));
+    EXPECT_FALSE(FileExists(Dir.file16("dangling")));
+    EXPECT_EQ(EntryKindOf(Dir.file16("link")), EntryKind::File);
+    EXPECT_EQ(EntryKindOf(Dir.file16("dangling")), EntryKind::Missing);
 }
 
 // ---------------------------------------------------------------- folders
@@ -292,6 +378,7 @@ TEST_F(FileSystemTest, CreateDirReportsWindowsCodes) {
 TEST_F(FileSystemTest, FindFilesMatchesWithoutCaseIncludingFoldersAndHiddenEntries) {
     for (const char* name : {"a.ini", "B.INI", ".hidden.ini", "c.txt", "ini", "x.ini.bak"})
         Dir.write(name, "");
+    test::MarkHidden(Dir.file(".hidden.ini"));
     fs::create_directory(Dir.file("sub.Ini"));
     const struct {
         std::u16string_view Pattern;
@@ -315,7 +402,7 @@ TEST_F(FileSystemTest, FindFilesMatchesWithoutCaseIncludingFoldersAndHiddenEntri
 TEST_F(FileSystemTest, DeleteRefusesReadOnlyFilesAndFolders) {
     std::string plain = Dir.write("plain", "");
     std::string readOnly = Dir.write("ro", "");
-    ::chmod(readOnly.c_str(), 0444);
+    test::MakeReadOnly(readOnly);
     fs::create_directory(Dir.file("d"));
     EXPECT_TRUE(DeleteFile(U16(plain)));
     EXPECT_FALSE(PathExists(plain));
@@ -336,7 +423,7 @@ TEST_F(FileSystemTest, CopyOverwritesOnlyWhenAllowed) {
     EXPECT_EQ(ReadBytes(Dir.file("fresh")), "new");
 
     std::string readOnly = Dir.write("ro", "old");
-    ::chmod(readOnly.c_str(), 0444);
+    test::MakeReadOnly(readOnly);
     EXPECT_FALSE(CopyFile(U16(from), U16(readOnly), false));
     EXPECT_EQ(ReadBytes(readOnly), "old");
     EXPECT_FALSE(CopyFile(Dir.file16("none"), Dir.file16("other"), false));
@@ -358,5 +445,6 @@ TEST_F(FileSystemTest, MoveNeverReplaces) {
     EXPECT_FALSE(MoveFile(U16(from), Dir.file16("again")));
     // A file may take another spelling of its own name.
     EXPECT_TRUE(MoveFile(Dir.file16("to"), Dir.file16("To")));
+    TARVEL_SKIP_UNDER_WINE("MoveFileW says the new spelling is taken and keeps the old one");
     EXPECT_EQ(entries(), (Names{"To", "moved"}));
 }

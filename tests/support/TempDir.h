@@ -2,13 +2,24 @@
 // contents when the object goes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace tarvel::test {
 
+// The separator between a folder and a name in the tests' paths: the
+// system's own ('\' on Windows, where the path rules split at no '/').
+#ifdef _WIN32
+inline const std::string kSep = "\\";
+inline const std::u16string kSep16 = u"\\";
+#else
+inline const std::string kSep = "/";
+inline const std::u16string kSep16 = u"/";
+#endif
+
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -24,9 +35,13 @@ public:
     // Writes `bytes` to path()/name, creating folders on the way.
     std::string write(std::string_view name, std::string_view bytes) const;
 
-private:
+  private:
     std::string Path;
 };
+
+// A UTF-8 path as the file system takes it: on Windows in UTF-16, in the
+// "\\?\" form beyond the classic length limit.
+std::filesystem::path NativePath(const std::string& path);
 
 // The whole content of a file; fails the test when it cannot be read.
 std::string ReadBytes(const std::string& path);
