@@ -62,7 +62,7 @@ bool decodeOne(std::string_view s, size_t& i, char32_t& cp) {
 
 } // namespace
 
-std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     size_t i = 0;
@@ -152,9 +152,17 @@ std::string toUtf16Bytes(std::u16string_view text, bool bigEndian) {
 
 } // namespace
 
-std::u16string Utf16LEToUtf16(std::string_view bytes) { return fromUtf16Bytes(bytes, false); }
-std::u16string Utf16BEToUtf16(std::string_view bytes) { return fromUtf16Bytes(bytes, true); }
-std::string Utf16ToUtf16LE(std::u16string_view text) { return toUtf16Bytes(text, false); }
-std::string Utf16ToUtf16BE(std::u16string_view text) { return toUtf16Bytes(text, true); }
+std::u16string Utf16LEToUtf16(std::string_view bytes) {
+    return fromUtf16Bytes(bytes, false);
+}
+std::u16string Utf16BEToUtf16(std::string_view bytes) {
+    return fromUtf16Bytes(bytes, true);
+}
+std::string Utf16ToUtf16LE(std::u16string_view text) {
+    return toUtf16Bytes(text, false);
+}
+std::string Utf16ToUtf16BE(std::u16string_view text) {
+    return toUtf16Bytes(text, true);
+}
 
 } // namespace tarvel

@@ -10,8 +10,12 @@
 namespace tarvel {
 
 // Strict decoding: overlong forms, encoded surrogates, values above U+10FFFF
-// and truncated sequences give nullopt.
+// and truncated sequences give nullopt. On Windows MultiByteToWideChar with
+// MB_ERR_INVALID_CHARS; on Linux DecodeUtf8.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes);
+
+// The strict decoding itself, by the rules above.
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
 
 // An unpaired surrogate is written as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
