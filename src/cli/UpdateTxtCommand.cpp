@@ -47,7 +47,7 @@ UpdateTxtOutcome createAt(const UpdateTxtRequest& request, const std::u16string&
 
 int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     RequireOneProject(args);
-    if (!args.Output)
+    if (!args.Output || args.Output->empty())
         throw UsageError("update-txt needs -o FILE");
     const std::u16string output = FullPath(U16(*args.Output));
     if (DirectoryExists(output))

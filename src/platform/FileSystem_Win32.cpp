@@ -99,10 +99,23 @@ bool isDevicePath(const std::u16string& path) {
     return !drive && !share;
 }
 
+// A colon past the drive names a stream of a file on NTFS ("a:b.ini" is the
+// stream "b.ini" of the file "a"): what was written there would be found
+// under no name the user gave. Such a name is refused, as Windows refuses
+// the other characters a name cannot hold.
+bool namesAStream(const std::u16string& path) {
+    std::u16string_view rest = path;
+    if (rest.starts_with(u"\\\\?\\") || rest.starts_with(u"\\\\.\\"))
+        rest.remove_prefix(4);
+    if (rest.size() >= 2 && rest[1] == u':')
+        rest.remove_prefix(2);
+    return rest.find(u':') != std::u16string_view::npos;
+}
+
 // The attributes of what the path names, a link followed to its target
 // (GetFileAttributesW alone describes the link).
 std::optional<DWORD> attributesOf(const std::u16string& path) {
-    if (path.empty())
+    if (path.empty() || namesAStream(path))
         return std::nullopt;
     // Asking about a pipe would connect to it: a device is taken to be
     // there, and never touched.
@@ -152,6 +165,8 @@ Result<std::string> readRegular(std::u16string_view path, size_t limit, bool cut
     const std::u16string p(path);
     if (isDevicePath(p))
         return SystemErrorFromWindows(ERROR_NOT_SUPPORTED);
+    if (namesAStream(p))
+        return SystemErrorFromWindows(ERROR_INVALID_NAME);
     if (const std::optional<DWORD> attributes = attributesOf(p);
         attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         // What opening a folder as a file gives, told apart for the callers.
@@ -425,6 +440,8 @@ Result<std::u16string> MakeTemporaryFolder() {
 }
 
 Result<void> CreateDir(std::u16string_view path) {
+    if (namesAStream(std::u16string(path)))
+        return failure(ERROR_INVALID_NAME);
     if (CreateDirectoryW(w(std::u16string(path)), nullptr))
         return {};
     return lastFailure();
@@ -434,6 +451,8 @@ Result<void> DeleteFile(std::u16string_view path) {
     const std::u16string p(path);
     if (isDevicePath(p))
         return failure(ERROR_NOT_SUPPORTED);
+    if (namesAStream(p))
+        return failure(ERROR_INVALID_NAME);
     if (DeleteFileW(w(p)))
         return {};
     return lastFailure();
@@ -443,6 +462,8 @@ Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool fai
     const std::u16string source(from);
     if (isDevicePath(source))
         return failure(ERROR_NOT_SUPPORTED);
+    if (namesAStream(source) || namesAStream(std::u16string(to)))
+        return failure(ERROR_INVALID_NAME);
     if (failIfExists) {
         if (CopyFileW(w(source), w(std::u16string(to)), TRUE))
             return {};
@@ -470,6 +491,8 @@ Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool fai
 }
 
 Result<void> MoveFile(std::u16string_view from, std::u16string_view to) {
+    if (namesAStream(std::u16string(from)) || namesAStream(std::u16string(to)))
+        return failure(ERROR_INVALID_NAME);
     if (MoveFileW(w(std::u16string(from)), w(std::u16string(to))))
         return {};
     return lastFailure();
@@ -518,6 +541,8 @@ Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
     const std::u16string resolved = ResolveLinks(path);
     if (isDevicePath(resolved))
         return failure(ERROR_NOT_SUPPORTED);
+    if (namesAStream(resolved))
+        return failure(ERROR_INVALID_NAME);
     const std::u16string target = asNamed(resolved);
     if (Result<void> allowed = mayReplace(target); !allowed)
         return allowed;

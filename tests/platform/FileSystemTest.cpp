@@ -210,6 +210,23 @@ TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
 }
 #endif
 
+// On NTFS "a:b.ini" is the stream "b.ini" of the file "a": what was written
+// there would be found under no name the user gave.
+TEST_F(FileSystemTest, NamesOfStreamsAreRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a colon is a plain character of a Linux name";
+#endif
+    Dir.write("a", "plain");
+    const std::u16string stream = Dir.file16("a:b.ini");
+    EXPECT_EQ(errnoOf(WriteWholeFile(stream, "x")), EINVAL);
+    EXPECT_EQ(errnoOf(ReadWholeFile(stream)), EINVAL);
+    EXPECT_EQ(errnoOf(CopyFile(Dir.file16("a"), stream, false)), EINVAL);
+    EXPECT_EQ(errnoOf(CreateDir(Dir.file16("d:e"))), EINVAL);
+    EXPECT_FALSE(FileExists(stream));
+    EXPECT_EQ(ReadBytes(Dir.file("a")), "plain");
+    EXPECT_EQ(entries(), Names{"a"});
+}
+
 TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
     Dir.write("ten", "0123456789");
     EXPECT_EQ(ReadWholeFile(Dir.file16("ten"), 10), "0123456789");
