@@ -175,6 +175,28 @@ TEST_F(Tarvel, VersionFromTheExecutable) {
         << "nothing was saved";
 }
 
+// The Windows program carries the version --version prints in its version
+// resource, and the manifest the tool asks for.
+TEST_F(Tarvel, WindowsProgramCarriesItsVersionAndManifest) {
+    TARVEL_SKIP_UNLESS_WINDOWS("a Linux program has no version resource nor manifest");
+    const ProgramRun version = Run({"--version"});
+    ASSERT_EQ(version.Status, 0);
+    ASSERT_TRUE(version.Out.starts_with("tarvel ")) << version.Out;
+    const std::string number = version.Out.substr(7, version.Out.find('\n') - 7);
+    ASSERT_EQ(
+        Run({"set", "Sample Editor", std::string("MainExe=") + TARVEL_CLI, "--version-from-exe"})
+            .Status,
+        0);
+    EXPECT_EQ(ReadProjectFile(U16(AppFile("Sample Editor.ini"))).NewVersion, U16(number));
+    const std::string program = ReadBytes(TARVEL_CLI);
+    for (const char* part :
+         {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\"",
+          ">true</dpiAware>", "{e2011457-1546-43c5-a5fe-008deee3d3f0}",
+          "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+          "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        EXPECT_NE(program.find(part), std::string::npos) << part;
+}
+
 TEST_F(Tarvel, DryRunWritesNothingAndDiffShowsTheChange) {
     // Saved once, so that the file holds every key.
     ASSERT_EQ(Run({"set", "Sample Editor", "NewVersion=1.1"}).Status, 0);

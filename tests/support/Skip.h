@@ -6,8 +6,10 @@
 
 #ifdef _WIN32
 #define TARVEL_SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#define TARVEL_SKIP_UNLESS_WINDOWS(reason) static_cast<void>(0)
 #else
 #define TARVEL_SKIP_ON_WINDOWS(reason) static_cast<void>(0)
+#define TARVEL_SKIP_UNLESS_WINDOWS(reason) GTEST_SKIP() << (reason)
 #endif
 
 // Ends a test where Wine's answer differs from what Windows documents.
