@@ -172,7 +172,10 @@ void UpdateTxtWithDesktop(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    prepare();
+    // The first program of a prefix starts Wine's server and services: not
+    // part of any row.
+    if (prepare())
+        run({"--version"});
     // Real time: the processes' CPU time is not this process's.
     benchmark::RegisterBenchmark("tarvel.exe --version (Wine)", Version)
         ->Unit(benchmark::kMillisecond)
