@@ -1,8 +1,7 @@
 // What the update.txt benchmarks put in place of the user: a save dialog
-// that always answers one path, and a window with nothing to focus.
+// that always answers one path.
 #pragma once
 
-#include "generators/UpdateTxt.h"
 #include "platform/Dialogs.h"
 
 #include <optional>

@@ -2,8 +2,9 @@
 // in one run: update-txt on the worked example against the same program
 // printing --version (so that what is left is the work, not the start-up),
 // update-txt with the box's line breaking against --wrap=none, list over
-// 5,000 projects, and check on a project whose main executable is 200 MB,
-// with the bytes that check read.
+// 5,000 projects, check on a project whose main executable is 200 MB,
+// with the bytes that check read, and set (the project read and written
+// under the folder's lock) against show (read under a shared lock).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,6 +111,18 @@ void Version(benchmark::State& state) {
 void ListFiveThousand(benchmark::State& state) {
     Measure(state, {"list", "--folder", (Scratch / "many").string()});
 }
+void Show(benchmark::State& state) {
+    Measure(state, {"show", "Sample Editor"});
+}
+void Set(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        if (!run({"set", "Sample Editor", "AppEdition=Round " + std::to_string(++round), "-q"})) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+}
 // Without the updater's files beside the program the tool-file checks fail
 // (status 1); what counts is that the image is not read whole.
 void CheckBigExecutable(benchmark::State& state) {
@@ -135,6 +148,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("tarvel list (5,000 projects)", ListFiveThousand)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tarvel check (200 MB main executable)", CheckBigExecutable)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel show", Show)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel set (locked read and write)", Set)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,8 @@
 // Creating update.txt as the button does: the What's New box's displayed
 // lines taken from its layout at its width, then the file. Two sizes in one
-// run, so that the growth with the number of lines shows.
+// run, so that the growth with the number of lines shows. And the box's
+// text put in and read back, with and without stand-ins.
+#include "app/ControlText.h"
 #include "app/DisplayedLines.h"
 #include "generators/UpdateTxt.h"
 
@@ -88,11 +90,40 @@ void BM_CreateUpdateTxtFromBox(benchmark::State& state) {
 
 } // namespace
 
+// Putting a What's New text into the box and reading it back, as a load and
+// a save do, for a text without and with units the box shows by stand-ins
+// (a paragraph separator in every tenth line).
+void BM_MemoRoundTrip(benchmark::State& state) {
+    const bool standIns = state.range(1) != 0;
+    QString text = WhatsNew(static_cast<int>(state.range(0)), 50);
+    if (standIns) {
+        int line = 0;
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+            if (++line % 10 == 0)
+                text.insert(at, QChar(0x2029));
+    }
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const std::u16string value = text.toStdU16String();
+    QPlainTextEdit box;
+    for (auto _ : state) {
+        SetMemoText(&box, u"");
+        SetMemoText(&box, value);
+        if (MemoText(&box) != value) {
+            state.SkipWithError("the text did not come back");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Arguments: text lines, versions.
 BENCHMARK(BM_CreateUpdateTxtFromBox)
     ->Args({5000, 50})
     ->Args({50000, 500})
     ->Unit(benchmark::kMillisecond);
+
+// Arguments: text lines, whether stand-ins are there.
+BENCHMARK(BM_MemoRoundTrip)->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

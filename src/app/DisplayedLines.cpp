@@ -1,5 +1,7 @@
 #include "app/DisplayedLines.h"
 
+#include "app/ControlText.h"
+
 #include <QCoreApplication>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -35,7 +37,9 @@ DisplayedText DisplayedLines(QPlainTextEdit* box) {
         // Blocks outside the visible part are laid out only on demand.
         if (layout)
             layout->ensureBlockLayout(block);
-        const QString text = block.text();
+        // The lines break where the stand-ins are laid out; they carry the
+        // units the text holds.
+        const QString text = BlockText(block);
         const QTextLayout* lines = block.layout();
         if (!lines || lines->lineCount() == 0) {
             result.Lines.push_back(text.toStdU16String());

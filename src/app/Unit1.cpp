@@ -5,16 +5,18 @@
 #include "app/ErrorBox.h"
 #include "app/FormControls.h"
 #include "app/FormPlacement.h"
-#include "generators/LanguageList.h"
+#include "app/SingleLineValidator.h"
 #include "app/TLinkLabel.h"
 #include "app/TStatusBar.h"
 #include "app/WindowFont.h"
 #include "app/WindowTexts.h"
 #include "core/Captions.h"
 #include "core/ProductVersion.h"
+#include "generators/LanguageList.h"
 #include "integration/OwnUpdater.h"
 #include "integration/TestUpdater.h"
 #include "integration/WebLinks.h"
+#include "platform/CodePage.h"
 #include "platform/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
@@ -36,6 +38,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 namespace tarvel {
 
@@ -77,6 +80,12 @@ void applyState(QWidget* widget, const ControlEntry& entry) {
         widget->setEnabled(false);
     if (!entry.Hint.empty())
         widget->setToolTip(Q(entry.Hint));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // A value of any length stays whole; Qt's default maximum would cut
+        // a loaded value short without a word.
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setValidator(new SingleLineValidator(edit));
+    }
     if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
         memo->setReadOnly(entry.Flags & FlagReadOnly);
         memo->setVerticalScrollBarPolicy(
@@ -228,6 +237,10 @@ void TForm1::FormCreate() {
     AppFolder = Setup.AppFolder ? *Setup.AppFolder : tarvel::AppFolder();
     FillLanguageList();
     setWindowTitle(Q(kMainWindowCaption));
+    // The stand-in for the system's code page follows TARVEL_ACP; a value
+    // it cannot follow is told rather than passed over.
+    if (const std::u16string problem = CodePageVariableProblem(); !problem.empty())
+        ShowWarning(DialogService, kMainWindowCaption, problem);
     PrepareProjectFolder(ProjectFolder);
     GUID.clear();
     Version.clear();

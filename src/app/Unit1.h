@@ -96,6 +96,9 @@ class TForm1 : public QWidget {
     std::u16string TargetFolder;
     // The encoding of the What's New file last loaded, used for every save.
     TextEncoding WhatsNewEncoding = TextEncoding::Ansi;
+    // What the files of the project last loaded or saved held then: a save
+    // over them asks first when another program has changed them since.
+    std::optional<ProjectFilesState> ProjectState;
 
     // The outer size restored before the window was first shown, applied
     // once its frame is known.

@@ -4,6 +4,8 @@
 
 #include "app/ControlText.h"
 #include "core/Captions.h"
+#include "platform/CharUpper.h"
+#include "store/ProjectFile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,6 +51,7 @@ void TForm1::LoadProject() {
     if (!loaded)
         return;
     WhatsNewEncoding = loaded->WhatsNewEncoding;
+    ProjectState = loaded->State;
     ApplySettings(loaded->Settings);
     SettingsChanged = false;
     if (!loaded->CompanionProblem.empty())
@@ -59,14 +62,16 @@ bool TForm1::SaveProject() {
     SettingsChanged = false;
     SaveOutcome outcome;
     try {
-        outcome =
-            tarvel::SaveProject(ProjectFolder, CollectSettings(), WhatsNewEncoding, DialogService);
+        outcome = tarvel::SaveProject(ProjectFolder, CollectSettings(), WhatsNewEncoding,
+                                      DialogService, ProjectState ? &*ProjectState : nullptr);
     } catch (...) {
         // The edits are not stored: switching or closing still offers to save.
         SettingsChanged = true;
         throw;
     }
     if (outcome.Result == SaveResult::Saved) {
+        WhatsNewEncoding = outcome.CompanionEncoding;
+        ProjectState = outcome.Written;
         for (QLineEdit* box : EditBoxes())
             box->setModified(false);
     } else if (outcome.Result == SaveResult::Refused) {
@@ -94,8 +99,13 @@ void TForm1::Delete1Click() {
     const int index = ComboApps->currentIndex();
     if (index < 0)
         return;
-    if (!RemoveProject(ProjectFolder, ComboApps->itemText(index).toStdU16String(), DialogService))
+    const std::u16string name = ComboApps->itemText(index).toStdU16String();
+    if (!RemoveProject(ProjectFolder, name, DialogService))
         return;
+    // Gone by the window's own hand: a later save puts it back unasked.
+    const std::u16string file = ProjectFilePath(ProjectFolder, name);
+    if (ProjectState && SameTextIgnoringCase(ProjectState->ProjectFile, file))
+        ProjectState = ReadProjectFilesState(file);
     ComboApps->removeItem(index);
     ComboApps->setCurrentIndex(-1);
 }

@@ -1,5 +1,7 @@
 #include "app/WindowFont.h"
 
+#include "platform/KnownFolders.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
@@ -9,11 +11,9 @@ namespace tarvel {
 namespace {
 
 QString LoadFamily() {
-    const char* const candidates[] = {"/usr/share/wine/fonts/tahoma.ttf"};
-    for (const char* path : candidates) {
-        if (!QFile::exists(QString::fromUtf8(path)))
-            continue;
-        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+    const QString path = QString::fromStdU16String(WindowFontFile());
+    if (QFile::exists(path)) {
+        const int id = QFontDatabase::addApplicationFont(path);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (!families.isEmpty())
             return families.constFirst();

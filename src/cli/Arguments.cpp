@@ -28,6 +28,7 @@ const OptionSpec kOptions[] = {
     {"--dry-run", false, {"set", "updater-ini", "update-txt"}},
     {"--diff", false, {"set", "updater-ini", "update-txt"}},
     {"--version-from-exe", false, {"set"}},
+    {"--lossy", false, {"update-txt"}},
     {"-q", false, {}},
     {"--quiet", false, {}},
     {"--help", false, {}},
@@ -72,6 +73,8 @@ void setFlag(Arguments& args, const std::string& name) {
         args.Diff = true;
     else if (name == "--version-from-exe")
         args.VersionFromExe = true;
+    else if (name == "--lossy")
+        args.Lossy = true;
     else if (name == "-q" || name == "--quiet")
         args.Quiet = true;
     else if (name == "--help" || name == "-h")

@@ -25,6 +25,7 @@ struct Arguments {
     bool DryRun = false;
     bool Diff = false;
     bool VersionFromExe = false;
+    bool Lossy = false; // update.txt may hold '?' for what the code page lacks
     bool Quiet = false; // no "wrote FILE" lines
     bool Help = false;
     bool Version = false;

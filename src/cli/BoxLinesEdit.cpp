@@ -7,9 +7,22 @@
 #include "core/WhatsNewBox.h"
 #include "platform/EditBox.h"
 
+#include <algorithm>
+
 namespace tarvel::cli {
 
 std::vector<std::u16string> BoxLines(std::u16string_view text) {
+    const std::vector<std::u16string> all = Paragraphs(text);
+    // Empty lines break nowhere, in any font: no window is needed for them.
+    if (std::all_of(all.begin(), all.end(), [](const auto& p) { return p.empty(); }))
+        return ParagraphLines(text);
+    // Asked for a family it lacks, the system gives another font, which
+    // breaks the lines elsewhere: no fallback, as on Linux.
+    if (!SystemHasFont(kWindowFontFamily))
+        throw CommandError("the What's New text is broken into lines with the window's font, "
+                           "Tahoma, which this system does not have: give --wrap=none to keep "
+                           "each paragraph on one line",
+                           kExitFailure);
     EditBoxLook look;
     look.Width = kWhatsNewBoxWidth;
     look.Height = kWhatsNewBoxHeight;

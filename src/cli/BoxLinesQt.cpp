@@ -2,12 +2,20 @@
 // the width the box lays its text out in.
 #include "cli/WhatsNewLayout.h"
 
+#include "cli/Project.h"
+#include "cli/Tarvel.h"
+#include "core/TextFiles.h"
+#include "platform/KnownFolders.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <optional>
 
 namespace tarvel::cli {
 
@@ -31,20 +39,28 @@ void ensureGuiApplication() {
     (void)application;
 }
 
-// The window's font: the Tahoma that Wine ships when present, else
-// Liberation Sans, 11 pixels.
+// The window's font: the Tahoma that Wine ships, 11 pixels. Another font
+// breaks the lines elsewhere (DejaVu Sans is about 18% wider), so there is
+// no fallback: a runner without it would publish other bytes.
 QFont boxFont() {
-    static const QString family = [] {
-        const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-        if (QFile::exists(tahoma)) {
-            const QStringList families =
-                QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(tahoma));
-            if (!families.isEmpty())
-                return families.constFirst();
-        }
-        return QStringLiteral("Liberation Sans");
+    static const std::optional<QString> family = []() -> std::optional<QString> {
+        const QString file = QString::fromStdU16String(WindowFontFile());
+        if (!QFile::exists(file))
+            return std::nullopt;
+        const QStringList families =
+            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+        if (!families.contains(QStringLiteral("Tahoma")))
+            return std::nullopt;
+        return QStringLiteral("Tahoma");
     }();
-    QFont font(family);
+    if (!family)
+        throw CommandError(
+            "the What's New text is broken into lines with the window's font, Tahoma (\"" +
+                Utf8(WindowFontFile()) + "\"), which is not installed: install the package " +
+                Utf8(kWindowFontPackage) +
+                ", or give --wrap=none to keep each paragraph on one line",
+            kExitFailure);
+    QFont font(*family);
     font.setPixelSize(11);
     return font;
 }
@@ -52,14 +68,23 @@ QFont boxFont() {
 } // namespace
 
 std::vector<std::u16string> BoxLines(std::u16string_view text) {
+    const std::vector<std::u16string> all = Paragraphs(text);
+    // Empty lines break nowhere, in any font.
+    if (std::all_of(all.begin(), all.end(), [](const auto& p) { return p.empty(); }))
+        return ParagraphLines(text);
     ensureGuiApplication();
     const QFont font = boxFont();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     std::vector<std::u16string> lines;
-    for (const std::u16string& paragraph : Paragraphs(text)) {
+    for (const std::u16string& paragraph : all) {
         const QString q = QString::fromStdU16String(paragraph);
-        QTextLayout layout(q, font);
+        // Laid out as the box shows it, with its stand-ins.
+        std::u16string shown = paragraph;
+        for (char16_t& unit : shown)
+            if (const char16_t standIn = MemoStandIn(unit))
+                unit = standIn;
+        QTextLayout layout(QString::fromStdU16String(shown), font);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())

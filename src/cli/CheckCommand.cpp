@@ -5,7 +5,6 @@
 #include "cli/Project.h"
 #include "cli/PublishChecks.h"
 #include "cli/Tarvel.h"
-#include "platform/CodePage.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>
@@ -19,9 +18,10 @@ std::string Counted(size_t count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-void WriteJson(std::ostream& out, const Project& project, const std::vector<Finding>& findings,
-               size_t errors, size_t warnings, size_t notes) {
-    out << "{\n  \"File\": " << JsonString(project.Place.File) << ",\n  \"Findings\": [";
+void WriteJson(std::ostream& out, const Project& project, const CodePageChoice& page,
+               const std::vector<Finding>& findings, size_t errors, size_t warnings, size_t notes) {
+    out << "{\n  \"File\": " << JsonString(project.Place.File) << ",\n  \"CodePage\": " << page.Page
+        << ",\n  \"Findings\": [";
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
         out << (i ? "," : "") << "\n    {\"Id\": \"" << f.Id << "\", \"Level\": \""
@@ -43,7 +43,8 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     PublishCheckInput input;
     input.ToolFolder = ToolFolderOf(args);
     input.Settings = AsTheWindowShows(project.Settings, input.ToolFolder);
-    input.CodePage = GetACP();
+    const CodePageChoice page = ChooseCodePage(args);
+    input.CodePage = page.Page;
     const std::vector<Finding> findings = RunPublishChecks(input);
 
     const auto count = [&](FindingLevel level) {
@@ -54,13 +55,14 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     const size_t warnings = count(FindingLevel::Warning);
     const size_t notes = count(FindingLevel::Note);
     if (args.Json) {
-        WriteJson(out, project, findings, errors, warnings, notes);
+        WriteJson(out, project, page, findings, errors, warnings, notes);
     } else {
         for (const Finding& f : findings)
             out << LevelName(f.Level) << ' ' << f.Id << ' ' << Utf8(f.Field) << ": " << f.Message
                 << '\n';
         out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << ", "
             << Counted(notes, "note") << '\n';
+        out << "code page " << page.Page << " (" << page.Source << ")\n";
     }
     const bool fails = errors > 0 || (args.Strict && warnings > 0);
     return fails ? kExitFailure : kExitOk;

@@ -18,7 +18,8 @@ std::string ConsoleText(std::u16string_view text) {
             out += text[i];
         }
     }
-    return Utf16ToUtf8(out);
+    // A path in the message keeps its name's bytes.
+    return FileNameToBytes(out);
 }
 
 MessageAnswer ConsoleDialogs::ShowMessage(const MessageRequest& request) {
@@ -31,6 +32,15 @@ MessageAnswer ConsoleDialogs::ShowMessage(const MessageRequest& request) {
             Out << text << '\n';
         break;
     case MessageIcon::Warning:
+        if (HoldWarnings) {
+            Held.push_back(text);
+            break;
+        }
+        if (WarningsFail) {
+            ++Errors;
+            Err << "error: " << text << '\n';
+            break;
+        }
         ++Warnings;
         Err << "warning: " << text << '\n';
         break;
@@ -44,6 +54,16 @@ MessageAnswer ConsoleDialogs::ShowMessage(const MessageRequest& request) {
         break;
     }
     return MessageAnswer::Ok;
+}
+
+void ConsoleDialogs::ReleaseWarnings(bool lastStopped) {
+    HoldWarnings = false;
+    for (size_t i = 0; i < Held.size(); ++i) {
+        const bool stopped = lastStopped && i + 1 == Held.size();
+        ++(stopped ? Errors : Warnings);
+        Err << (stopped ? "error: " : "warning: ") << Held[i] << '\n';
+    }
+    Held.clear();
 }
 
 std::optional<std::u16string> ConsoleDialogs::OpenFile(const OpenFileRequest&) {

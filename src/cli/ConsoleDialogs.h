@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvel::cli {
 
@@ -15,8 +16,9 @@ class ConsoleDialogs : public Dialogs {
     ConsoleDialogs(std::ostream& out, std::ostream& err) : Out(out), Err(err) {}
 
     // Information goes to standard output, everything else to standard
-    // error; "warning: " and "error: " mark the level. Yes/No questions are
-    // a fault of the program, not of the user: they raise.
+    // error; "warning: " marks what does not stop the run, "error: " what
+    // fails it. Yes/No questions are a fault of the program, not of the
+    // user: they raise.
     MessageAnswer ShowMessage(const MessageRequest& request) override;
     std::optional<std::u16string> OpenFile(const OpenFileRequest& request) override;
     // The file named on the command line.
@@ -26,6 +28,13 @@ class ConsoleDialogs : public Dialogs {
     std::optional<std::u16string> SaveAnswer;
     // Information is not shown (a dry run reports through its output).
     bool Quiet = false;
+    // The operation stops at any warning it shows, and the run fails with
+    // it: its warnings are errors here.
+    bool WarningsFail = false;
+    // Warnings are kept back until the run knows whether it goes on; then
+    // ReleaseWarnings prints them, the last as the error that stopped it.
+    bool HoldWarnings = false;
+    void ReleaseWarnings(bool lastStopped);
 
     int Warnings = 0;
     int Errors = 0;
@@ -33,6 +42,7 @@ class ConsoleDialogs : public Dialogs {
   private:
     std::ostream& Out;
     std::ostream& Err;
+    std::vector<std::string> Held;
 };
 
 // A message's text for the console: its line breaks (CR LF, lone CR or LF)

@@ -1,35 +1,73 @@
 #include "cli/Project.h"
 
+#include "cli/ConsoleDialogs.h"
 #include "cli/Tarvel.h"
 #include "core/ProductVersion.h"
 #include "generators/LanguageList.h"
 #include "platform/CharUpper.h"
+#include "platform/CodePage.h"
+#include "platform/EntryKind.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
+#include "store/Projects.h"
+
+#include <cstdlib>
 
 namespace tarvel::cli {
 
 std::string Utf8(std::u16string_view text) {
-    return Utf16ToUtf8(text);
+    // A name's bytes that are not UTF-8 go out as they came in.
+    return FileNameToBytes(text);
+}
+
+CodePageChoice ChooseCodePage(const Arguments& args) {
+    if (args.CodePage) {
+        const std::string& number = *args.CodePage;
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+            number.size() > 5)
+            throw UsageError("--codepage takes a code page number, not \"" + number + "\"");
+        if (std::optional<unsigned> page = ParseCodePage(number))
+            return {*page, "--codepage"};
+        throw UsageError("code page " + number + " is not supported");
+    }
+    // The platform's own variable is followed as the window follows it, but
+    // a value it cannot follow stops the run here rather than be passed over.
+    for (const char* name : {"TARVEL_CODEPAGE", CodePageVariable()}) {
+        const char* variable = name ? std::getenv(name) : nullptr;
+        if (!variable || !*variable)
+            continue;
+        if (std::optional<unsigned> page = ParseCodePage(variable))
+            return {*page, name};
+        throw CommandError(std::string(name) + "=\"" + variable +
+                               "\" names no supported code page (such as 1252, 1251, 932, or "
+                               "65001 for UTF-8)",
+                           kExitUsage);
+    }
+    return {GetACP(), "the locale"};
 }
 
 std::u16string ProjectFolderOf(const Arguments& args) {
     if (args.Folder)
-        return U16(*args.Folder);
+        return FileNameFromBytes(*args.Folder);
     return JoinPath(JoinPath(RoamingAppDataFolder(), u"Tarvel Updater"), u"App");
 }
 
 std::u16string ToolFolderOf(const Arguments& args) {
     if (!args.ToolFolder)
         return AppFolder();
-    std::u16string folder = U16(*args.ToolFolder);
-    if (!DirectoryExists(folder))
-        throw CommandError("tool folder \"" + *args.ToolFolder + "\" is not a folder",
-                           kExitFailure);
+    std::u16string folder = FileNameFromBytes(*args.ToolFolder);
+    const Result<EntryKind> kind = KindOfEntry(folder);
+    const std::string named = "tool folder \"" + *args.ToolFolder + "\"";
+    if (!kind)
+        throw CommandError(named + ": " + Utf8(kind.error().Message), kExitFailure);
+    if (*kind == EntryKind::Missing)
+        throw CommandError(named + " does not exist", kExitFailure);
+    if (*kind != EntryKind::Folder)
+        throw CommandError(named + " is not a folder", kExitFailure);
     // Windows takes '/' for a separator too.
     if (!folder.ends_with(PathDelimiter()) && !folder.ends_with(u'/'))
         folder += PathDelimiter();
@@ -42,15 +80,45 @@ void RequireOneProject(const Arguments& args) {
 }
 
 void RequireRegularOrMissing(const std::u16string& path, const std::string& what) {
-    const EntryKind kind = EntryKindOf(path);
-    if (kind != EntryKind::Missing && kind != EntryKind::File)
+    const Result<EntryKind> kind = KindOfEntry(path);
+    if (!kind)
+        throw CommandError(what + " \"" + Utf8(path) + "\": " + Utf8(kind.error().Message),
+                           kExitFailure);
+    if (*kind == EntryKind::Folder || *kind == EntryKind::Other)
         throw CommandError(what + " \"" + Utf8(path) + "\" is not a regular file", kExitFailure);
 }
+
+namespace {
+
+// The folder's lock, none where no one can write the project (see
+// LockProjects).
+std::optional<FileLock> lockFor(const ProjectPlace& place, FileLock::Mode mode) {
+    try {
+        return LockProjects(place.Folder, mode);
+    } catch (const Exception& e) {
+        throw CommandError(Utf8(e.message()), kExitFailure);
+    }
+}
+
+// The document's message, with the file's name where it has none (the
+// decoding error), and what the bytes are when they are UTF-16.
+std::string projectFileProblem(const std::u16string& path, const Exception& e) {
+    const std::string message = Utf8(e.message());
+    if (message.find(Utf8(path)) != std::string::npos)
+        return message;
+    std::string problem = "project file \"" + Utf8(path) + "\": " + message;
+    if (Result<std::string> start = ReadFileStart(path, 2);
+        start && (*start == "\xFF\xFE" || *start == "\xFE\xFF"))
+        problem += " (the file is UTF-16; project files are UTF-8)";
+    return problem;
+}
+
+} // namespace
 
 ProjectPlace ProjectPlaceOf(const Arguments& args) {
     ProjectPlace place;
     if (args.File) {
-        place.File = U16(*args.File);
+        place.File = FileNameFromBytes(*args.File);
         // A bare file name lies in the current folder.
         const std::u16string folder = ExtractFileDir(place.File);
         place.Folder = folder.empty() ? std::u16string(u".") : folder;
@@ -62,7 +130,7 @@ ProjectPlace ProjectPlaceOf(const Arguments& args) {
     }
     if (args.Operands.empty())
         throw UsageError("no project named: give its name or --file");
-    const std::u16string name = U16(args.Operands.front());
+    const std::u16string name = FileNameFromBytes(args.Operands.front());
     if (std::u16string problem = ProductNameProblem(name); !problem.empty())
         throw UsageError(Utf8(problem));
     if (name.empty())
@@ -72,24 +140,24 @@ ProjectPlace ProjectPlaceOf(const Arguments& args) {
     return place;
 }
 
-Project LoadProjectOf(const ProjectPlace& place) {
+Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
+    Project project;
+    project.Place = place;
+    project.Lock = lockFor(place, mode);
     RequireRegularOrMissing(place.File, "project file");
     if (!FileExists(place.File))
         throw CommandError("project file \"" + Utf8(place.File) + "\" not found", kExitFailure);
-    Project project;
-    project.Place = place;
     try {
         project.Settings = ReadProjectFile(place.File);
     } catch (const Exception& e) {
-        throw CommandError(Utf8(e.message()), kExitFailure);
+        throw CommandError(projectFileProblem(place.File, e), kExitFailure);
     }
     RequireRegularOrMissing(CompanionPath(place.File), "What's New file");
     if (std::optional<CompanionText> companion = ReadCompanion(place.File, TextEncoding::Ansi)) {
         if (!companion->Problem.empty())
-            throw CommandError(Utf8(companion->Problem), kExitFailure);
+            throw CommandError(ConsoleText(companion->Problem), kExitFailure);
         project.Settings.Changes = std::move(companion->Text);
         project.WhatsNewEncoding = companion->Encoding;
-        project.HasCompanion = true;
     }
     return project;
 }

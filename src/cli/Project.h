@@ -5,7 +5,9 @@
 #include "cli/Arguments.h"
 #include "core/ProductSettings.h"
 #include "platform/Encoding.h"
+#include "platform/FileLock.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +22,20 @@ class CommandError : public std::runtime_error {
         : std::runtime_error(message), Status(status) {}
     int Status;
 };
+
+// The ANSI code page the run reads and writes text in, and where the choice
+// came from, for the runs that say so.
+struct CodePageChoice {
+    unsigned Page = 0;
+    std::string Source; // "--codepage", "TARVEL_CODEPAGE", "TARVEL_ACP", "the locale"
+};
+
+// --codepage N, else the environment variable TARVEL_CODEPAGE, else the
+// platform's rule (on Linux TARVEL_ACP, then the locale; on Windows the
+// system's page). An option naming no
+// supported page is a usage error; a variable naming none is an error too,
+// never passed over in silence.
+CodePageChoice ChooseCodePage(const Arguments& args);
 
 // The window's project folder, or --folder.
 std::u16string ProjectFolderOf(const Arguments& args);
@@ -47,14 +63,19 @@ struct Project {
     // The encoding a save writes the companion with: the companion's own,
     // else the ANSI code page, as for a window that has just loaded it.
     TextEncoding WhatsNewEncoding = TextEncoding::Ansi;
-    bool HasCompanion = false;
+    // The lock of the project's folder, held until the run is done with the
+    // project; none where no lock file can be made (a read-only folder,
+    // where no one can write the project either).
+    std::optional<FileLock> Lock;
 };
 
-// Reads the project file and its companion. A missing, unreadable or
-// undecodable file, or a companion that cannot be read, is an error: the
+// Reads the project file and its companion under the lock of their folder:
+// shared for a run that only reads them, exclusive for one that writes them
+// back. A missing, unreadable or undecodable file, or a companion that
+// cannot be read, is an error that names the file and the reason: the
 // window would go on with an empty What's New text, which a save would then
-// delete.
-Project LoadProjectOf(const ProjectPlace& place);
+// delete. So is a lock that cannot be had.
+Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode = FileLock::Mode::Shared);
 
 // The settings as the window would show them for the tool's languages. With
 // no language file at all the language is left as it stands (a runner that
@@ -66,9 +87,13 @@ TProductSettings AsTheWindowShows(const TProductSettings& settings,
 std::u16string VersionBoxText(const TProductSettings& settings);
 
 // A file operand or option must not be a folder, pipe or device: naming one
-// is an error rather than a hang.
+// is an error rather than a hang. A path that cannot be looked at (a link
+// loop, a name over the system's limit) is an error with the system's
+// reason.
 void RequireRegularOrMissing(const std::u16string& path, const std::string& what);
 
+// Text for the console in UTF-8; the bytes of a name that are not UTF-8
+// (see FileNameFromBytes) as they are.
 std::string Utf8(std::u16string_view text);
 
 } // namespace tarvel::cli

@@ -2,12 +2,13 @@
 
 #include "cli/Project.h"
 #include "core/ProductVersion.h"
+#include "core/SingleLineText.h"
 #include "core/TextFiles.h"
+#include "generators/CodePageLosses.h"
 #include "generators/UpdaterIniDocument.h"
 #include "generators/UpdaterIniPaths.h"
 #include "generators/WhatsNewSections.h"
 #include "platform/CharUpper.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
 #include "platform/VersionInfo.h"
@@ -112,42 +113,44 @@ void CheckMainExecutable(const TProductSettings& s, Findings& findings) {
              {}});
 }
 
-// The characters of `line` that the code page turns into '?'.
-std::u16string Unrepresentable(std::u16string_view line, unsigned codePage) {
-    std::u16string missing;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const size_t units =
-            IsHighSurrogate(line[i]) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]) ? 2 : 1;
-        const std::u16string_view character = line.substr(i, units);
-        i += units - 1;
-        if (character == u"?" || Utf16ToAnsi(character, codePage).find('?') == std::string::npos)
+// What update.txt would write as '?': the What's New text by its lines, as
+// before, and the new version and the download link beside it.
+void CheckCodePage(const TProductSettings& s, unsigned codePage, Findings& findings) {
+    for (const CodePageLoss& loss :
+         UpdateTxtCodePageLosses(s.NewVersion, s.DownloadLink, s.Changes, codePage)) {
+        const std::string cannot =
+            Quoted(loss.Characters) + " cannot be written in code page " + std::to_string(codePage);
+        if (loss.Field == SettingField::Changes) {
+            findings.push_back(
+                {"whatsnew-codepage", FindingLevel::Warning, Key(loss.Field),
+                 LineList(loss.Lines) + ": " + cannot + "; the updater would show \"?\"",
+                 loss.Lines});
             continue;
-        if (missing.find(character) == std::u16string::npos)
-            missing += character;
+        }
+        findings.push_back(
+            {"codepage",
+             FindingLevel::Warning,
+             Key(loss.Field),
+             Utf8(Key(loss.Field)) + ": " + cannot + "; update.txt would hold \"?\" in their place",
+             {}});
     }
-    return missing;
 }
 
-void CheckCodePage(const std::vector<std::u16string>& lines, unsigned codePage,
-                   Findings& findings) {
-    std::vector<size_t> where;
-    std::u16string characters;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::u16string missing = Unrepresentable(lines[i], codePage);
-        if (missing.empty())
+// A single-line value holding a line break: Updater.ini, update.txt and the
+// project file would read the rest as keys of their own.
+void CheckLineBreaks(const TProductSettings& s, Findings& findings) {
+    for (SettingField field : SingleLineFields()) {
+        const SettingField one[] = {field};
+        if (!FieldWithLineBreak(s, one))
             continue;
-        where.push_back(i + 1);
-        for (size_t j = 0; j < missing.size(); ++j)
-            if (characters.find(missing[j]) == std::u16string::npos)
-                characters += missing[j];
+        findings.push_back({"line-break",
+                            FindingLevel::Error,
+                            Key(field),
+                            Utf8(Key(field)) +
+                                " holds a line break; the files it is written to would read the "
+                                "rest as keys of their own, so the generators refuse it",
+                            {}});
     }
-    if (where.empty())
-        return;
-    findings.push_back({"whatsnew-codepage", FindingLevel::Warning, Key(SettingField::Changes),
-                        LineList(where) + ": " + Quoted(characters) +
-                            " cannot be written in code page " + std::to_string(codePage) +
-                            "; the updater would show \"?\"",
-                        where});
 }
 
 // The lines that update.txt's sections never receive, and headers whose
@@ -319,9 +322,9 @@ std::vector<Finding> RunPublishChecks(const PublishCheckInput& input) {
     const TProductSettings& s = input.Settings;
     Findings findings;
     CheckMainExecutable(s, findings);
-    const std::vector<std::u16string> lines = SplitLines(s.Changes);
-    CheckCodePage(lines, input.CodePage, findings);
-    CheckSections(lines, findings);
+    CheckLineBreaks(s, findings);
+    CheckCodePage(s, input.CodePage, findings);
+    CheckSections(SplitLines(s.Changes), findings);
     CheckAddress(s.UpdateURL, kDefaultUpdateUrl, SettingField::UpdateURL, findings);
     CheckAddress(s.DownloadLink, kDefaultDownloadLink, SettingField::DownloadLink, findings);
     CheckToolFiles(input, findings);

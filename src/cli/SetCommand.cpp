@@ -7,15 +7,18 @@
 #include "cli/Project.h"
 #include "cli/Tarvel.h"
 #include "core/ProductVersion.h"
+#include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "generators/LanguageList.h"
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
 #include "store/Projects.h"
 #include "store/SettingKeys.h"
 
+#include <iostream>
 #include <iterator>
 #include <ostream>
 
@@ -67,7 +70,17 @@ void assign(TProductSettings& settings, const std::string& assignment) {
         [&](auto member) {
             using Value = std::remove_cvref_t<decltype(settings.*member)>;
             if constexpr (std::is_same_v<Value, std::u16string>) {
-                settings.*member = U16(value);
+                const std::u16string text = U16(value);
+                // A usage error, but the usage text would only bury the reason.
+                if (const std::optional<size_t> at = FindControlCharacter(text))
+                    throw CommandError(keyName + ": the value holds " +
+                                           Utf8(ControlCharacterName(text[*at])) + " at position " +
+                                           std::to_string(*at + 1) +
+                                           "; a setting is one line, without line breaks or "
+                                           "other control characters (tab aside), so nothing "
+                                           "was saved",
+                                       kExitUsage);
+                settings.*member = text;
             } else if constexpr (std::is_same_v<Value, bool>) {
                 bool flag = false;
                 if (!parseFlag(value, flag))
@@ -87,16 +100,56 @@ void assign(TProductSettings& settings, const std::string& assignment) {
         MemberOf(key->Field));
 }
 
-// The What's New text from a file, read as the companion is: its mark says
-// the encoding, else the ANSI code page; every line break becomes CR LF.
-std::u16string changesFrom(const std::string& file) {
-    RequireRegularOrMissing(U16(file), "What's New file");
-    TextEncoding found = TextEncoding::Ansi;
-    try {
-        return LoadWhatsNewText(U16(file), found);
-    } catch (const Exception& e) {
-        throw CommandError(Utf8(e.message()), kExitFailure);
+// Standard input, up to what the What's New box can hold.
+std::string standardInput() {
+    std::string bytes;
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
+        if (bytes.size() > kWhatsNewFileLimit)
+            break;
     }
+    return bytes;
+}
+
+// The What's New text from a file or, for "-", standard input: a mark says
+// the encoding, else valid UTF-8 is UTF-8 and anything else the ANSI code
+// page; every line break becomes CR LF.
+std::u16string changesFrom(const std::string& file) {
+    const std::string named = file == "-" ? "standard input" : "\"" + file + "\"";
+    std::string bytes;
+    if (file == "-") {
+        bytes = standardInput();
+    } else {
+        RequireRegularOrMissing(FileNameFromBytes(file), "What's New file");
+        try {
+            bytes = ReadTextFileBytes(FileNameFromBytes(file));
+        } catch (const Exception& e) {
+            throw CommandError("--changes: " + Utf8(e.message()), kExitFailure);
+        }
+    }
+    try {
+        return WhatsNewTextFromBytes(bytes);
+    } catch (const Exception& e) {
+        throw CommandError("--changes " + named + ": " + Utf8(e.message()), kExitFailure);
+    }
+}
+
+// The version the main executable's version information gives NewVersion:
+// one line, or nothing is saved.
+std::u16string versionFromExe(const TProductSettings& settings) {
+    const std::u16string version = ReadProductVersion(settings.MainExe, settings.UpdaterParameters);
+    const std::string named = "MainExe: \"" + Utf8(settings.MainExe) + "\"";
+    if (version.empty())
+        throw CommandError(named + " has no version information to take NewVersion from",
+                           kExitFailure);
+    if (const std::optional<size_t> at = FindControlCharacter(version))
+        throw CommandError(named + ": the version in its version information holds " +
+                               Utf8(ControlCharacterName(version[*at])) + " at position " +
+                               std::to_string(*at + 1) +
+                               "; NewVersion is one line, so nothing was saved",
+                           kExitFailure);
+    return version;
 }
 
 } // namespace
@@ -107,21 +160,15 @@ int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
                                                args.Operands.end());
     if (assignments.empty() && !args.ChangesFile && !args.VersionFromExe)
         throw UsageError("set needs KEY=VALUE, --changes FILE or --version-from-exe");
-    Project project = LoadProjectOf(place);
+    // Read and written under one lock: two runs at once keep both changes.
+    Project project = LoadProjectOf(place, FileLock::Mode::Exclusive);
     TProductSettings& settings = project.Settings;
     for (const std::string& assignment : assignments)
         assign(settings, assignment);
     if (args.ChangesFile)
         settings.Changes = changesFrom(*args.ChangesFile);
-    if (args.VersionFromExe) {
-        const std::u16string version =
-            ReadProductVersion(settings.MainExe, settings.UpdaterParameters);
-        if (version.empty())
-            throw CommandError("MainExe: \"" + Utf8(settings.MainExe) +
-                                   "\" has no version information to take NewVersion from",
-                               kExitFailure);
-        settings.NewVersion = version;
-    }
+    if (args.VersionFromExe)
+        settings.NewVersion = versionFromExe(settings);
 
     const std::u16string toolFolder = ToolFolderOf(args);
     const std::vector<std::u16string> languages = ListLanguages(toolFolder);
@@ -148,22 +195,35 @@ int RunSet(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "warning: Language: \"" << Utf8(settings.Language)
             << "\" has no language file; it is saved empty, as the window would\n";
 
+    // --file names the files themselves; a project name, the window's rule:
+    // the project is saved under its Name.
+    const std::u16string file = args.File ? place.File : ProjectFilePath(place.Folder, saved.Name);
+    std::vector<PlannedFile> files{{file, ProjectFileBytes(saved)}};
+    const std::optional<std::string> companion =
+        CompanionBytes(saved.Changes, CompanionEncoding(saved.Changes, project.WhatsNewEncoding));
+    if (companion || FileExists(CompanionPath(file)))
+        files.push_back({CompanionPath(file), companion});
     if (args.DryRun || args.Diff) {
-        const std::u16string file = ProjectFilePath(place.Folder, saved.Name);
-        std::vector<PlannedFile> files{{file, ProjectFileBytes(saved)}};
-        const std::optional<std::string> companion =
-            CompanionBytes(saved.Changes, project.WhatsNewEncoding);
-        if (companion || project.HasCompanion)
-            files.push_back({CompanionPath(file), companion});
         Preview(args, out, files);
         if (args.DryRun)
             return kExitOk;
     }
-    ConsoleDialogs dialogs(out, err);
-    const SaveOutcome outcome = SaveProject(place.Folder, saved, project.WhatsNewEncoding, dialogs);
-    if (outcome.Result == SaveResult::NoName)
-        throw CommandError("Name: the product name is empty, so nothing was saved", kExitFailure);
-    return outcome.Result == SaveResult::Saved ? kExitOk : kExitFailure;
+    if (args.File) {
+        WriteProjectFiles(file, saved, project.WhatsNewEncoding);
+    } else {
+        ConsoleDialogs dialogs(out, err);
+        // What the window would warn of and not save fails the run.
+        dialogs.WarningsFail = true;
+        const SaveOutcome outcome =
+            SaveProject(place.Folder, saved, project.WhatsNewEncoding, dialogs);
+        if (outcome.Result == SaveResult::NoName)
+            throw CommandError("Name: the product name is empty, so nothing was saved",
+                               kExitFailure);
+        if (outcome.Result != SaveResult::Saved)
+            return kExitFailure;
+    }
+    ReportWritten(args, out, files);
+    return kExitOk;
 }
 
 } // namespace tarvel::cli

@@ -1,11 +1,11 @@
 #include "cli/Tarvel.h"
 
 #include "cli/Commands.h"
+#include "cli/ConsoleDialogs.h"
 #include "cli/Project.h"
 #include "platform/CodePage.h"
 #include "platform/Error.h"
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -36,7 +36,8 @@ PROJECT is a name in the window's project folder (or in --folder DIR);
 common options:
   --folder DIR     look the project up in DIR
   --file FILE      the project file itself
-  --codepage N     the ANSI code page to write update.txt with
+  --codepage N     the ANSI code page text files are read and written in
+                   (else TARVEL_CODEPAGE, else the locale's)
   --dry-run        print what would be written, change nothing
   --diff           print a unified diff against the files that would be replaced
   -q, --quiet      do not list the files written
@@ -60,10 +61,14 @@ std::string commandHelp(const std::string& command) {
                "                  [--version-from-exe] [--tool-folder DIR] [--dry-run] [--diff]\n\n"
                "Changes settings and saves the project exactly as the window's Save does. Keys "
                "are the project file's (tarvel show lists them), without regard to case; flags "
-               "take 1/0, list choices a number (-1 for none). --changes takes the What's New "
-               "text from a file (its byte-order mark says the encoding, else the ANSI code "
-               "page). --version-from-exe sets NewVersion from the main executable's version "
-               "information. Setting Name saves under the new name, as the window does.\n";
+               "take 1/0, list choices a number (-1 for none); a value is one line, without line "
+               "breaks or other control characters (tab aside). --changes takes the What's New "
+               "text from a file, or from standard input for \"-\" (its byte-order mark says "
+               "the encoding, else UTF-8 when the text is valid UTF-8, else the ANSI code page). "
+               "--version-from-exe sets NewVersion from the main executable's version "
+               "information. With a project name, setting Name saves under the new name, as the "
+               "window does; --file FILE is read and written itself, Name being just a key. The "
+               "files written are listed (-q: not).\n";
     if (command == "updater-ini")
         return "usage: tarvel updater-ini (PROJECT | --file FILE) [--tool-folder DIR] [--dry-run] "
                "[--diff]\n\nWhat Create \"Updater.ini\" does: the same checks and messages, "
@@ -72,25 +77,22 @@ std::string commandHelp(const std::string& command) {
                "--tool-folder).\n";
     if (command == "update-txt")
         return "usage: tarvel update-txt (PROJECT | --file FILE) -o FILE [--wrap=box|none] "
-               "[--codepage N] [--dry-run] [--diff]\n\nWhat Create \"Update.txt\" does, byte for "
-               "byte. A What's New paragraph is broken into lines where the window's box breaks "
-               "it at its designed size (--wrap=box, the default); --wrap=none writes one line "
-               "a paragraph. An existing FILE is replaced without asking.\n";
+               "[--codepage N] [--lossy] [--dry-run] [--diff]\n\nWhat Create \"Update.txt\" "
+               "does, byte for byte. A What's New paragraph is broken into lines where the "
+               "window's box breaks it at its designed size, in the window's font (--wrap=box, "
+               "the default; it needs the Tahoma of the package fonts-wine); --wrap=none writes "
+               "one line a paragraph. An existing FILE is replaced whole, without asking; -o - "
+               "writes to standard output, and a terminal, pipe or /dev/stdout is written in "
+               "place. update.txt is written in the ANSI code page, which the run names; a "
+               "character of NewVersion, DownloadLink or the What's New text that the page "
+               "cannot hold is an error, unless --lossy, which writes \"?\" in its place as the "
+               "window does.\n";
     if (command == "check")
         return "usage: tarvel check (PROJECT | --file FILE) [--tool-folder DIR] [--codepage N] "
                "[--json] [--strict]\n\nThe pre-publish checks, one finding a line: level, "
-               "identifier, key and message. Exit status 1 with an error, or with a warning "
-               "under --strict.\n";
+               "identifier, key and message, then the count and the code page the checks used. "
+               "Exit status 1 with an error, or with a warning under --strict.\n";
     return kUsage;
-}
-
-void useCodePage(const std::string& number) {
-    char* end = nullptr;
-    const unsigned long page = std::strtoul(number.c_str(), &end, 10);
-    if (number.empty() || *end != '\0' || page > 0xFFFF)
-        throw UsageError("--codepage takes a code page number, not \"" + number + "\"");
-    if (!UseAnsiCodePage(static_cast<unsigned>(page)))
-        throw UsageError("code page " + number + " is not supported");
 }
 
 int dispatch(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -123,20 +125,20 @@ int RunTarvel(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         if (args.Command.empty())
             throw UsageError("no subcommand given");
-        if (args.CodePage)
-            useCodePage(*args.CodePage);
+        // Every file the run reads or writes in the ANSI code page uses it.
+        SetACP(ChooseCodePage(args).Page);
         return dispatch(args, out, err);
     } catch (const UsageError& e) {
-        err << "tarvel: " << e.what() << "\n\n" << commandHelp(args.Command);
+        err << "tarvel: error: " << e.what() << "\n\n" << commandHelp(args.Command);
         return kExitUsage;
     } catch (const CommandError& e) {
-        err << "tarvel: " << e.what() << '\n';
+        err << "tarvel: error: " << e.what() << '\n';
         return e.Status;
     } catch (const Exception& e) {
-        err << "tarvel: " << Utf8(e.message()) << '\n';
+        err << "tarvel: error: " << ConsoleText(e.message()) << '\n';
         return kExitFailure;
     } catch (const std::exception& e) {
-        err << "tarvel: " << e.what() << '\n';
+        err << "tarvel: error: " << e.what() << '\n';
         return kExitFailure;
     }
 }

@@ -55,18 +55,24 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
     request.Settings = AsTheWindowShows(project.Settings, request.AppFolder);
     request.VersionBoxText = VersionBoxText(request.Settings);
     request.WindowCaption = std::u16string(kMainWindowCaption);
+    request.ExplainFailures = true;
 
     ConsoleDialogs dialogs(out, err);
+    // A check that stops the run shows its reason as the window's last
+    // warning: here that one is the error.
+    dialogs.HoldWarnings = true;
     const UpdaterIniCheck check = CheckUpdaterIni(request, dialogs);
+    dialogs.ReleaseWarnings(!check.Proceed);
     if (!check.Proceed)
         return kExitFailure;
     requireToolFiles(request, dialogs);
     const std::u16string& target = *check.TargetFolder;
 
     if (args.DryRun || args.Diff) {
-        bool languageMissing = false;
-        const TMemIniFile ini = UpdaterIniDocument(request, target, dialogs, languageMissing);
-        Preview(args, out, {{ini.FileName(), ini.Serialize()}});
+        const std::optional<TMemIniFile> language = ReadLanguageStrings(request, dialogs);
+        Preview(args, out,
+                {{TargetFile(target, u"Updater.ini"),
+                  UpdaterIniBytes(request, language ? &*language : nullptr)}});
         if (args.DryRun) {
             err << "would copy Updater.exe"
                 << (check.TickDownloader || request.Settings.CheckUseDownloader
@@ -77,6 +83,10 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
     }
     const UpdaterIniWrite written = WriteUpdaterIni(request, target, dialogs);
+    std::vector<PlannedFile> files;
+    for (const std::u16string& file : written.Written)
+        files.push_back({file, std::string()});
+    ReportWritten(args, out, files);
     const bool complete = written.Status == UpdaterIniStatus::Written &&
                           !written.LanguageFileMissing && !written.DownloaderCopyFailed;
     return complete ? kExitOk : kExitFailure;

@@ -16,7 +16,10 @@ inline constexpr int kWhatsNewLineWidth = 280;
 // The box's displayed lines for `text`: a paragraph per line break, each
 // broken at word boundaries (or anywhere, for a word wider than the box),
 // no empty last line. On Linux Qt's text layout on the offscreen platform;
-// on Windows a hidden edit control of the box's size and font.
+// on Windows a hidden edit control of the box's size and font. Laid out
+// with the window's own font, Tahoma, only, so that every machine breaks the
+// lines alike; without it, a CommandError names the font (and on Linux the
+// package to install), and suggests --wrap=none.
 std::vector<std::u16string> BoxLines(std::u16string_view text);
 
 // A line per paragraph, unbroken, no empty last line.

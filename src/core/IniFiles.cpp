@@ -1,5 +1,6 @@
 #include "core/IniFiles.h"
 
+#include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "platform/CharUpper.h"
 #include "platform/FileSystem.h"
@@ -229,6 +230,13 @@ bool TMemIniFile::ReadBool(std::u16string_view section, std::u16string_view iden
 
 void TMemIniFile::WriteString(std::u16string_view section, std::u16string_view ident,
                               std::u16string_view value) {
+    // The callers refuse such values with their own messages first; this is
+    // the last line: a break would make the rest of the value a line, and
+    // so keys or sections, of its own.
+    if (HoldsLineBreak(section) || HoldsLineBreak(ident) || HoldsLineBreak(value))
+        throw Exception(u"The value of \"" + std::u16string(ident) + u"\" in [" +
+                        std::u16string(section) + u"] holds a line break, which no line of \"" +
+                        Name + u"\" can keep");
     Section& s = sectionFor(section);
     if (Entry* e = findEntry(s, ident)) {
         e->Value = store(value);

@@ -1,6 +1,7 @@
 #include "generators/UpdateTxt.h"
 
 #include "core/ProductSettings.h"
+#include "core/SingleLineText.h"
 #include "core/TextFiles.h"
 #include "generators/WhatsNewSections.h"
 #include "platform/Error.h"
@@ -15,8 +16,9 @@ namespace tarvel {
 namespace {
 
 // A name the file system can be given as it stands. A NUL would cut the
-// name short and an unpaired surrogate has no file-system spelling, so
-// either would delete and write some other file than the one reported.
+// name short, and a lone surrogate other than those that stand for a
+// name's bytes (U+DC80 to U+DCFF, see FileNameFromBytes) has no file-system
+// spelling, so either would write some other file than the one reported.
 bool IsUsableFileName(std::u16string_view name) {
     if (name.empty())
         return false;
@@ -28,22 +30,11 @@ bool IsUsableFileName(std::u16string_view name) {
             if (i + 1 == name.size() || !IsLowSurrogate(name[i + 1]))
                 return false;
             ++i;
-        } else if (IsLowSurrogate(c)) {
+        } else if (IsLowSurrogate(c) && c < 0xDC80) {
             return false;
         }
     }
     return true;
-}
-
-// The legacy lines go in front of the file as it was written, read back in
-// the encoding it was written in.
-void AddLegacyLines(std::u16string_view fileName, const UpdateTxtRequest& request) {
-    TextLines file;
-    file.LoadFromFile(fileName);
-    std::vector<std::u16string> legacy = LegacyLines(request);
-    file.Lines.insert(file.Lines.begin(), std::make_move_iterator(legacy.begin()),
-                      std::make_move_iterator(legacy.end()));
-    file.SaveToFile(fileName);
 }
 
 } // namespace
@@ -62,15 +53,49 @@ std::vector<std::u16string> LegacyLines(const UpdateTxtRequest& request) {
     return {request.NewVersion, request.DownloadLink, std::move(whatsNew), std::u16string()};
 }
 
+std::optional<SettingField> UpdateTxtLineBreak(const UpdateTxtRequest& request) {
+    if (HoldsLineBreak(request.NewVersion))
+        return SettingField::NewVersion;
+    if (HoldsLineBreak(request.DownloadLink))
+        return SettingField::DownloadLink;
+    for (const std::u16string& line : request.WhatsNewLines)
+        if (HoldsLineBreak(line))
+            return SettingField::Changes;
+    return std::nullopt;
+}
+
+std::string UpdateTxtBytes(const UpdateTxtRequest& request) {
+    TMemIniFile ini = TMemIniFile::FromBytes(u"", {});
+    WriteUpdateDocument(ini, request);
+    std::string bytes = ini.Serialize();
+    if (!request.SupportOldVer)
+        return bytes;
+    // The legacy lines go in front of the INI part as it was written, read
+    // back in the encoding it was written in: so the lines are split and
+    // encoded exactly as the window's two writes did.
+    TextLines file;
+    file.LoadFromBytes(bytes);
+    std::vector<std::u16string> legacy = LegacyLines(request);
+    file.Lines.insert(file.Lines.begin(), std::make_move_iterator(legacy.begin()),
+                      std::make_move_iterator(legacy.end()));
+    return file.SaveToBytes();
+}
+
+std::optional<UpdateTxtProblem> CheckUpdateTxt(const UpdateTxtRequest& request) {
+    if (request.UpdateUrl.empty() || request.UpdateUrl == kDefaultUpdateUrl)
+        return UpdateTxtProblem{UpdateUrlWarningText(), SettingField::UpdateURL};
+    if (request.NewVersion.empty() || request.DownloadLink.empty())
+        return UpdateTxtProblem{VersionAndLinkWarningText(), std::nullopt};
+    if (std::optional<SettingField> field = UpdateTxtLineBreak(request))
+        return UpdateTxtProblem{LineBreakRefusal(*field, u"\"update.txt\""), field};
+    return std::nullopt;
+}
+
 UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs) {
     const std::u16string& caption = request.WindowCaption;
-    if (request.UpdateUrl.empty() || request.UpdateUrl == kDefaultUpdateUrl) {
-        ShowWarning(dialogs, caption, UpdateUrlWarningText());
-        return {std::nullopt, SettingField::UpdateURL};
-    }
-    if (request.NewVersion.empty() || request.DownloadLink.empty()) {
-        ShowWarning(dialogs, caption, VersionAndLinkWarningText());
-        return {};
+    if (std::optional<UpdateTxtProblem> problem = CheckUpdateTxt(request)) {
+        ShowWarning(dialogs, caption, problem->Text);
+        return {std::nullopt, problem->Focus};
     }
 
     SaveFileRequest save;
@@ -84,33 +109,22 @@ UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialo
         return {};
     }
 
-    // The long form serves both writes, so a name of 260 characters or more
-    // is read back for the legacy lines from the same file it was written to.
+    // The file is built whole and replaces the old one in one step, so that
+    // no failure or kill leaves no file or half of one; the old file is
+    // never deleted first. A name of 260 characters or more is written in
+    // its long form.
     const std::u16string longName = ToLongPath(name);
-    // The old file goes first so that the document starts empty; where it
-    // cannot go, the document takes in what it holds. Its bytes are kept so
-    // that a write failing after the deletion does not lose it. Through a
-    // link, the link's target goes and the writes recreate it: the link stays.
-    std::optional<std::string> previous;
-    if (FileExists(longName)) {
-        if (Result<std::string> bytes = ReadWholeFile(longName))
-            previous = std::move(*bytes);
-        if (!DeleteFile(ResolveLinks(longName)))
-            previous.reset();
-    }
-    TMemIniFile ini(longName);
-    WriteUpdateDocument(ini, request);
-    try {
-        ini.UpdateFile();
-    } catch (const Exception&) {
-        // Best effort: the warning below is all the user can be told.
-        if (previous)
-            static_cast<void>(WriteWholeFile(longName, *previous));
+    if (FileExists(longName) && !MayReplaceFile(longName)) {
+        // A file that cannot be replaced is what the document would have
+        // started from: what keeps it from being read is the error.
+        const TMemIniFile old(longName);
         ShowWarning(dialogs, caption, UnableToSaveText(name));
         return {};
     }
-    if (request.SupportOldVer)
-        AddLegacyLines(longName, request);
+    if (!WriteWholeFile(longName, UpdateTxtBytes(request))) {
+        ShowWarning(dialogs, caption, UnableToSaveText(name));
+        return {};
+    }
     ShowInformation(dialogs, caption, UpdateTxtSavedText(name, request.UpdateUrl));
     return {name, std::nullopt};
 }

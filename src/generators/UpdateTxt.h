@@ -35,10 +35,33 @@ struct UpdateTxtOutcome {
     std::optional<SettingField> Focus;
 };
 
-// Checks the values, asks where to save, writes the file and reports the
-// result. Failures of the legacy rewrite, and of loading an old file that
-// could not be deleted, are raised as tarvel::Exception.
+// The first value update.txt would receive that holds a line break: the new
+// version or the download link, or Changes for a What's New line that is not
+// one line.
+std::optional<SettingField> UpdateTxtLineBreak(const UpdateTxtRequest& request);
+
+// Checks the values, asks where to save, writes the file in one atomic
+// replace and reports the result. A file that cannot be replaced stays as
+// it is; the error of loading it (as the document would start from it) is
+// raised as tarvel::Exception, else "Unable to save the file" is shown.
 UpdateTxtOutcome CreateUpdateTxt(const UpdateTxtRequest& request, Dialogs& dialogs);
+
+// What keeps the values from making an update.txt: the warning the user
+// sees, and the setting it is about when the focus goes there.
+struct UpdateTxtProblem {
+    std::u16string Text;
+    std::optional<SettingField> Focus;
+};
+
+// The first check that fails, a value holding a line break last; nothing
+// when the values will do.
+std::optional<UpdateTxtProblem> CheckUpdateTxt(const UpdateTxtRequest& request);
+
+// The whole file, built in memory: the INI part as a document without
+// encoding writes it, preceded with SupportOldVer by the legacy lines, as
+// reading that back as a text-lines file, inserting them and writing it
+// again gives it.
+std::string UpdateTxtBytes(const UpdateTxtRequest& request);
 
 // [Update] Version and URL, then the What's New sections unless the box is
 // empty.

@@ -10,22 +10,6 @@
 
 namespace tarvel {
 
-namespace {
-
-// False when the language file is missing: the strings are left out.
-bool addLanguageStrings(const UpdaterIniRequest& request, TMemIniFile& ini, Dialogs& dialogs) {
-    auto path = FindLanguageFile(request.AppFolder, request.Settings.Language);
-    if (!path) {
-        ShowPlainMessage(dialogs, kApplicationTitle, kLanguageFileNotFoundMessage);
-        return false;
-    }
-    TMemIniFile language(*path, TextEncoding::Utf8);
-    CopyLanguageStrings(language, ini, request.Settings.Name);
-    return true;
-}
-
-} // namespace
-
 UpdaterIniCheck CheckUpdaterIni(const UpdaterIniRequest& request, Dialogs& dialogs) {
     const TProductSettings& s = request.Settings;
     const std::u16string target = TargetFolder(s.MainExe);
@@ -55,37 +39,62 @@ TProductSettings withImpliedDownloader(TProductSettings settings) {
     return settings;
 }
 
+// A failed copy as the command line reports it: both paths and the reason.
+std::u16string copyFailure(std::u16string_view text, std::u16string_view from,
+                           std::u16string_view to, const SystemError& error) {
+    return std::u16string(text) + u" from \"" + std::u16string(from) + u"\" to \"" +
+           std::u16string(to) + u"\": " + error.Message;
+}
+
 } // namespace
 
-TMemIniFile UpdaterIniDocument(const UpdaterIniRequest& request, const std::u16string& targetFolder,
-                               Dialogs& dialogs, bool& languageMissing) {
-    const std::u16string iniPath = TargetFile(targetFolder, u"Updater.ini");
-    TMemIniFile ini(iniPath, TextEncoding::Utf8);
+std::optional<TMemIniFile> ReadLanguageStrings(const UpdaterIniRequest& request, Dialogs& dialogs) {
+    std::optional<std::u16string> path =
+        FindLanguageFile(request.AppFolder, request.Settings.Language);
+    if (!path) {
+        ShowPlainMessage(dialogs, kApplicationTitle, kLanguageFileNotFoundMessage);
+        return std::nullopt;
+    }
+    return TMemIniFile(*path, TextEncoding::Utf8);
+}
+
+std::string UpdaterIniBytes(const UpdaterIniRequest& request, const TMemIniFile* language) {
+    TMemIniFile ini = TMemIniFile::FromBytes(u"", {}, TextEncoding::Utf8);
     WriteGeneralSection(ini, withImpliedDownloader(request.Settings), request.VersionBoxText);
-    languageMissing = !addLanguageStrings(request, ini, dialogs);
-    return ini;
+    if (language)
+        CopyLanguageStrings(*language, ini, request.Settings.Name);
+    return ini.Serialize();
 }
 
 UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
                                 const std::u16string& targetFolder, Dialogs& dialogs) {
     const TProductSettings settings = withImpliedDownloader(request.Settings);
+    const std::u16string& caption = request.WindowCaption;
     UpdaterIniWrite result;
     result.IniPath = TargetFile(targetFolder, u"Updater.ini");
-    // A file that cannot be deleted is the starting point of the new one.
-    // Through a link its target goes, and the write recreates it there.
-    if (FileExists(result.IniPath))
-        static_cast<void>(DeleteFile(ResolveLinks(result.IniPath)));
-
-    TMemIniFile ini =
-        UpdaterIniDocument(request, targetFolder, dialogs, result.LanguageFileMissing);
-    const std::u16string& caption = request.WindowCaption;
-    try {
-        ini.UpdateFile();
-    } catch (const Exception&) {
-        ShowError(dialogs, caption, CannotCreateUpdaterIniMessage(result.IniPath));
+    // The file is built whole and replaces the old one in one step; the old
+    // one is never deleted first. One that cannot be replaced is what the
+    // document would have started from: what keeps it from being read ends
+    // the run, as loading it would.
+    Result<void> replaceable =
+        FileExists(result.IniPath) ? MayReplaceFile(result.IniPath) : Result<void>();
+    if (!replaceable)
+        static_cast<void>(TMemIniFile(result.IniPath, TextEncoding::Utf8));
+    const std::optional<TMemIniFile> language = ReadLanguageStrings(request, dialogs);
+    result.LanguageFileMissing = !language;
+    Result<void> written =
+        replaceable ? WriteWholeFile(result.IniPath,
+                                     UpdaterIniBytes(request, language ? &*language : nullptr))
+                    : replaceable;
+    if (!written) {
+        ShowError(dialogs, caption,
+                  request.ExplainFailures ? u"Cannot create file:\r\n" + result.IniPath + u"\r\n" +
+                                                written.error().Message
+                                          : CannotCreateUpdaterIniMessage(result.IniPath));
         result.Status = UpdaterIniStatus::CannotWrite;
         return result;
     }
+    result.Written.push_back(result.IniPath);
 
     const std::u16string updaterSource = request.AppFolder + u"Updater.exe";
     if (!FileExists(updaterSource)) {
@@ -93,16 +102,28 @@ UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
         result.Status = UpdaterIniStatus::NoUpdater;
         return result;
     }
-    if (!CopyFile(updaterSource, TargetFile(targetFolder, u"Updater.exe"), false)) {
-        ShowError(dialogs, caption, kErrorCopyingUpdaterMessage);
+    const std::u16string updaterTarget = TargetFile(targetFolder, u"Updater.exe");
+    if (Result<void> copied = CopyFile(updaterSource, updaterTarget, false); !copied) {
+        ShowError(dialogs, caption,
+                  request.ExplainFailures ? copyFailure(kErrorCopyingUpdaterMessage, updaterSource,
+                                                        updaterTarget, copied.error())
+                                          : std::u16string(kErrorCopyingUpdaterMessage));
         result.Status = UpdaterIniStatus::CannotCopy;
         return result;
     }
-    if (settings.CheckUseDownloader &&
-        !CopyFile(request.AppFolder + u"Downloader.exe",
-                  TargetFile(targetFolder, u"Downloader.exe"), false)) {
-        ShowError(dialogs, caption, kErrorCopyingDownloaderMessage);
-        result.DownloaderCopyFailed = true;
+    result.Written.push_back(updaterTarget);
+    if (settings.CheckUseDownloader) {
+        const std::u16string source = request.AppFolder + u"Downloader.exe";
+        const std::u16string target = TargetFile(targetFolder, u"Downloader.exe");
+        if (Result<void> copied = CopyFile(source, target, false); !copied) {
+            ShowError(dialogs, caption,
+                      request.ExplainFailures ? copyFailure(kErrorCopyingDownloaderMessage, source,
+                                                            target, copied.error())
+                                              : std::u16string(kErrorCopyingDownloaderMessage));
+            result.DownloaderCopyFailed = true;
+        } else {
+            result.Written.push_back(target);
+        }
     }
     ShowInformation(dialogs, caption, UpdaterIniSuccessMessage(targetFolder));
     return result;

@@ -21,6 +21,9 @@ struct UpdaterIniRequest {
     std::u16string VersionBoxText; // what the version box shows
     std::u16string AppFolder;      // the tool's folder, ending in a separator
     std::u16string WindowCaption;  // caption of the message boxes
+    // The command line's reports of a failed write or copy: the paths and
+    // the system's reason, where the window shows its own fixed texts.
+    bool ExplainFailures = false;
 };
 
 struct UpdaterIniCheck {
@@ -47,22 +50,29 @@ enum class UpdaterIniStatus {
 struct UpdaterIniWrite {
     UpdaterIniStatus Status = UpdaterIniStatus::Written;
     std::u16string IniPath;
+    // The files written, Updater.ini first, in order.
+    std::vector<std::u16string> Written;
     // Reported along the way; the run went on without them.
     bool LanguageFileMissing = false;
     bool DownloaderCopyFailed = false;
 };
 
-// The document Updater.ini would hold in `targetFolder`, the implied rules
-// applied; the plain message "Error: Language file not found." is shown,
-// and `languageMissing` set, when there are no language strings to add.
-// Errors reading the language file are raised.
-TMemIniFile UpdaterIniDocument(const UpdaterIniRequest& request, const std::u16string& targetFolder,
-                               Dialogs& dialogs, bool& languageMissing);
+// The language document whose [Updater] strings go into Updater.ini: the
+// chosen language's file, else the English one. Without either, the plain
+// message "Error: Language file not found." is shown and nothing returned.
+// Errors reading the file are raised.
+std::optional<TMemIniFile> ReadLanguageStrings(const UpdaterIniRequest& request, Dialogs& dialogs);
 
-// Writes Updater.ini into `targetFolder`, copies Updater.exe (and
-// Downloader.exe when used, the implied rules applied) and reports the
-// outcome. Errors reading the language file are not caught here: they end
-// the run and reach the caller.
+// Updater.ini as bytes: the [General] keys of the settings (the implied
+// rules applied) and the version box, then the strings of `language` when
+// there is one.
+std::string UpdaterIniBytes(const UpdaterIniRequest& request, const TMemIniFile* language);
+
+// Writes Updater.ini into `targetFolder` in one atomic replace, copies
+// Updater.exe (and Downloader.exe when used, the implied rules applied) and
+// reports the outcome. An Updater.ini that cannot be replaced stays as it
+// is. Errors reading the language file, or the old Updater.ini that cannot
+// be replaced, are not caught here: they end the run and reach the caller.
 UpdaterIniWrite WriteUpdaterIni(const UpdaterIniRequest& request,
                                 const std::u16string& targetFolder, Dialogs& dialogs);
 

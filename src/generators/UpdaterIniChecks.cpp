@@ -1,5 +1,6 @@
 #include "generators/UpdaterIniChecks.h"
 
+#include "core/SingleLineText.h"
 #include "generators/UpdaterIniMessages.h"
 
 namespace tarvel {
@@ -21,6 +22,22 @@ UpdaterIniVerdict stopWith(UpdaterIniVerdict verdict, std::u16string_view text,
 }
 
 } // namespace
+
+std::optional<SettingField> UpdaterIniLineBreak(const TProductSettings& settings,
+                                                std::u16string_view versionBoxText) {
+    using F = SettingField;
+    constexpr SettingField written[] = {F::Name,      F::AppEdition,        F::MainExe,
+                                        F::UpdateURL, F::UpdaterParameters, F::URLParameters};
+    if (std::optional<SettingField> field = FieldWithLineBreak(settings, written))
+        return field;
+    if (!HoldsLineBreak(versionBoxText))
+        return std::nullopt;
+    if (settings.Method == kMethodRegistryGuid)
+        return F::GUID;
+    if (settings.Method == kMethodUpdaterIni)
+        return F::Version;
+    return std::nullopt;
+}
 
 UpdaterIniVerdict CheckUpdaterIniInput(const TProductSettings& settings,
                                        std::u16string_view versionBoxText,
@@ -47,6 +64,8 @@ UpdaterIniVerdict CheckUpdaterIniInput(const TProductSettings& settings,
 
     if (settings.UpdateURL.empty() || settings.UpdateURL == kDefaultUpdateUrl)
         return stopWith(verdict, UpdateUrlMessage(), SettingField::UpdateURL);
+    if (std::optional<SettingField> field = UpdaterIniLineBreak(settings, versionBoxText))
+        return stopWith(verdict, LineBreakRefusal(*field, u"\"Updater.ini\""), *field);
     verdict.Proceed = true;
     return verdict;
 }

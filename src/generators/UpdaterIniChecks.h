@@ -5,6 +5,7 @@
 
 #include "core/ProductSettings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,17 @@ struct UpdaterIniVerdict {
     bool Proceed = false;
 };
 
+// The first setting Updater.ini would receive that holds a line break: the
+// texts written under [General] (the name also into the updater's strings),
+// and the version box's text under the sources that write it (reported as
+// GUID or Version).
+std::optional<SettingField> UpdaterIniLineBreak(const TProductSettings& settings,
+                                                std::u16string_view versionBoxText);
+
 // Only the name is trimmed; every other box is empty only without any text.
 // With a version source other than the main executable, an empty target
 // folder stops the run as a missing executable would, rather than writing
-// into the root folder.
+// into the root folder. A value holding a line break stops the run last.
 UpdaterIniVerdict CheckUpdaterIniInput(const TProductSettings& settings,
                                        std::u16string_view versionBoxText,
                                        std::u16string_view targetFolder,

@@ -6,6 +6,7 @@
 #include <unicode/ucnv_cb.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -241,32 +242,40 @@ std::string utf16ToDoubleByte(UConverter* cnv, std::u16string_view text) {
     return out;
 }
 
-std::optional<unsigned>& chosenPage() {
-    static std::optional<unsigned> page;
-    return page;
-}
+std::atomic<unsigned> chosenPage{0};
 
 } // namespace
 
-bool UseAnsiCodePage(std::optional<unsigned> codePage) {
-    if (codePage && !isSupported(*codePage))
-        return false;
-    chosenPage() = codePage;
-    return true;
+bool IsSupportedCodePage(unsigned codePage) {
+    return isSupported(codePage);
+}
+
+void SetACP(unsigned codePage) {
+    chosenPage = codePage;
+}
+
+const char* CodePageVariable() {
+    return "TARVEL_ACP";
+}
+
+std::u16string CodePageVariableProblem() {
+    const char* forced = std::getenv("TARVEL_ACP");
+    if (!forced || !*forced || ParseCodePage(forced))
+        return {};
+    return u"TARVEL_ACP=\"" + U16(forced) +
+           u"\" names no supported code page; the locale's code page is used instead.";
 }
 
 unsigned GetACP() {
-    if (chosenPage())
-        return *chosenPage();
+    if (const unsigned chosen = chosenPage)
+        return chosen;
     // Read on every call: the environment can change under us (the tests
     // change it), and this is cheap next to the file I/O it precedes.
-    if (const char* forced = std::getenv("TARVEL_ACP"); forced && *forced) {
-        char* end = nullptr;
-        unsigned long value = std::strtoul(forced, &end, 10);
-        // A number we have no table for is ignored rather than half-honoured.
-        if (*end == '\0' && value <= 0xFFFF && isSupported(static_cast<unsigned>(value)))
-            return static_cast<unsigned>(value);
-    }
+    if (const char* forced = std::getenv("TARVEL_ACP"); forced && *forced)
+        if (std::optional<unsigned> page = ParseCodePage(forced))
+            return *page;
+    // A number without a table is not half-honoured: the locale decides,
+    // and CodePageVariableProblem says so.
     return codePageOfLocale(localeName());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/WindowsError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <stdexcept>
 #include <string>
@@ -24,10 +25,7 @@ namespace {
 constexpr unsigned kOfferedPages[] = {874,  932,  936,  949,  950,  1250, 1251,
                                       1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
-std::optional<unsigned>& chosenPage() {
-    static std::optional<unsigned> page;
-    return page;
-}
+std::atomic<unsigned> chosenPage{0};
 
 // The conversion functions count in int; the tool's texts are far below,
 // being bounded by what it reads whole.
@@ -48,20 +46,30 @@ int checkedLength(size_t size) {
 
 } // namespace
 
-bool UseAnsiCodePage(std::optional<unsigned> codePage) {
-    if (codePage) {
-        const bool offered = *codePage == kCodePageUtf8 ||
-                             std::find(std::begin(kOfferedPages), std::end(kOfferedPages),
-                                       *codePage) != std::end(kOfferedPages);
-        if (!offered || !IsValidCodePage(*codePage))
-            return false;
-    }
-    chosenPage() = codePage;
-    return true;
+bool IsSupportedCodePage(unsigned codePage) {
+    const bool offered = codePage == kCodePageUtf8 ||
+                         std::find(std::begin(kOfferedPages), std::end(kOfferedPages), codePage) !=
+                             std::end(kOfferedPages);
+    return offered && IsValidCodePage(codePage);
+}
+
+void SetACP(unsigned codePage) {
+    chosenPage = codePage;
+}
+
+const char* CodePageVariable() {
+    return nullptr;
+}
+
+std::u16string CodePageVariableProblem() {
+    // TARVEL_ACP stands in for the system's page on Linux only.
+    return {};
 }
 
 unsigned GetACP() {
-    return chosenPage() ? *chosenPage() : ::GetACP();
+    if (const unsigned chosen = chosenPage)
+        return chosen;
+    return ::GetACP();
 }
 
 std::u16string AnsiToUtf16(std::string_view bytes, unsigned codePage) {

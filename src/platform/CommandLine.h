@@ -25,7 +25,8 @@ std::vector<std::u16string> SplitWindowsArguments(std::u16string_view text);
 // blank, or between quotes to the next quote; the rest splits as above.
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
 
-// The program's own arguments, without the program, in UTF-8: `argv` itself
+// The program's own arguments, without the program, as FileNameToBytes gives
+// them (UTF-8, a lone surrogate in its own three bytes): `argv` itself
 // on Linux; on Windows the UTF-16 command line (GetCommandLineW) split as
 // the C runtime splits it, since `argv` there is in the ANSI code page and
 // loses what that cannot hold.

@@ -15,7 +15,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     std::vector<std::u16string> split = SplitCommandLine(line ? line : u"");
     std::vector<std::string> arguments;
     for (size_t i = 1; i < split.size(); ++i)
-        arguments.push_back(Utf16ToUtf8(split[i]));
+        arguments.push_back(FileNameToBytes(split[i])); // a lone surrogate kept
     return arguments;
 }
 

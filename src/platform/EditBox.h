@@ -26,4 +26,8 @@ struct EditBoxLook {
 std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text,
                                                         const EditBoxLook& look);
 
+// Whether the system has the font family itself: asked for a family it
+// lacks, it gives another font, which would break the lines elsewhere.
+bool SystemHasFont(std::u16string_view family);
+
 } // namespace tarvel

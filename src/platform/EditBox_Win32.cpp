@@ -40,15 +40,38 @@ std::u16string withCrLf(std::u16string_view text) {
     return out;
 }
 
+Font makeFont(std::u16string_view family, int pixels) {
+    const std::u16string name(family);
+    return Font(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE,
+                            reinterpret_cast<const wchar_t*>(name.c_str())));
+}
+
 } // namespace
+
+bool SystemHasFont(std::u16string_view family) {
+    Font font = makeFont(family, 11);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!font || !dc) {
+        if (dc)
+            DeleteDC(dc);
+        return false;
+    }
+    HGDIOBJ old = SelectObject(dc, font.get());
+    wchar_t face[LF_FACESIZE] = {};
+    const int length = GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return length > 0 &&
+           CompareStringOrdinal(face, -1,
+                                reinterpret_cast<const wchar_t*>(std::u16string(family).c_str()),
+                                -1, TRUE) == CSTR_EQUAL;
+}
 
 std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text,
                                                         const EditBoxLook& look) {
-    const std::u16string family(look.FontFamily);
-    Font font(CreateFontW(-look.FontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE,
-                          reinterpret_cast<const wchar_t*>(family.c_str())));
+    Font font = makeFont(look.FontFamily, look.FontPixels);
     if (!font)
         return std::nullopt;
     // A hidden pop-up: never shown, never activated, no taskbar button.
@@ -63,7 +86,14 @@ std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text
     // As much text as the window's box takes; the default is 30000.
     SendMessageW(box.get(), EM_SETLIMITTEXT, 0, 0);
     const std::u16string shown = withCrLf(text);
-    if (!SendMessageW(box.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str())))
+    // The control's text ends at a NUL: one is laid out as the replacement
+    // character, and the line keeps the NUL itself.
+    std::u16string laidOut = shown;
+    std::replace(laidOut.begin(), laidOut.end(), u'\0', u'\uFFFD');
+    if (!SendMessageW(box.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(laidOut.c_str())))
+        return std::nullopt;
+    // Whatever the control did not take would be missing from the lines.
+    if (static_cast<size_t>(SendMessageW(box.get(), WM_GETTEXTLENGTH, 0, 0)) != shown.size())
         return std::nullopt;
 
     std::vector<std::u16string> lines;

@@ -2,12 +2,16 @@
 // system: existence tests follow links; names resolve without regard to
 // letter case when exactly one entry matches; a file the user may not write
 // cannot be deleted or replaced; whole-file writes are atomic and go through
-// links; only regular files are read or replaced, never waited on.
+// links; only regular files are read or replaced, never waited on. Names
+// are the system's bytes: one that is not UTF-8 comes and goes with its
+// bytes kept (FileNameFromBytes).
 #pragma once
 
 #include "platform/Result.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +41,11 @@ std::u16string ResolvePathCase(std::u16string_view path);
 bool FileExists(std::u16string_view path);      // an existing entry that is not a folder
 bool DirectoryExists(std::u16string_view path); // an existing folder
 
-// What a path names, links followed: nothing, a regular file, a folder, or
-// something else (a pipe, a device, a socket) that the tool never reads or
-// replaces.
-enum class EntryKind { Missing, File, Folder, Other };
-EntryKind EntryKindOf(std::u16string_view path);
-
-// The path made absolute against the current folder, "." and ".."
-// resolved, for messages that name a file and for names given on the
-// command line; the path unchanged when the system cannot say.
+// The path made absolute against the current folder, for messages that name
+// a file and for names given on the command line; the path unchanged when
+// the system cannot say. Windows resolves "." and ".." in the text, as its
+// own functions do; Linux keeps them, since ".." after a link is not the
+// folder the text shows.
 std::u16string FullPath(std::u16string_view path);
 
 // A new, empty folder of this process's own under the system's temporary
@@ -83,9 +83,45 @@ std::u16string ResolveLinks(std::u16string_view path);
 
 // Replaces the file atomically: a temporary file in the same folder, fsync,
 // rename. A link is followed and its target replaced, so the link stays. A
-// folder, pipe, device or socket is never replaced. On failure the old file
-// is untouched.
+// folder, pipe, device or socket is never replaced, nor the file that an
+// open descriptor's link in /proc names (/dev/stdout): ENXIO. On failure the
+// old file is untouched. A temporary file that a killed writer left in the
+// folder goes.
 Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes);
+
+struct FileReplacement {
+    std::u16string Path;
+    std::optional<std::string> Bytes; // nothing: the file is deleted when it exists
+};
+
+// Replaces several files together, each as WriteWholeFile does (a deletion
+// as DeleteFile does): every check first, then every new content into its
+// temporary file, and only then the renames and deletions. A failure before
+// the renames leaves every file as it was; one during them puts back the
+// files already changed. `failed` gets the index of the file at fault.
+Result<void> ReplaceFiles(std::span<const FileReplacement> files, size_t* failed = nullptr);
+
+// Whether WriteWholeFile may replace the file, by the same checks (a regular
+// file the user may write, in a folder they may write), writing nothing.
+Result<void> MayReplaceFile(std::u16string_view path);
+
+// An output that is written in place rather than replaced: a descriptor of
+// this process named through /proc (/dev/stdout, /dev/fd/N), a terminal or
+// another device of characters, a named pipe.
+bool IsStreamOutput(std::u16string_view path);
+
+// Writes the bytes to such an output: to the descriptor itself, at its
+// offset and in its append mode; to a terminal, device or pipe opened
+// without waiting (a pipe nothing reads from fails with ENXIO). Anything
+// else fails.
+Result<void> WriteStream(std::u16string_view path, std::string_view bytes);
+
+// Whether the path leads where this process's standard output goes (the
+// same file, pipe or terminal), so that nothing else is written there.
+bool IsStandardOutput(std::u16string_view path);
+
+// Writes the bytes to this process's standard output.
+Result<void> WriteStandardOutput(std::string_view bytes);
 
 // The names of the entries of `folder` matching `pattern` ('*' and '?',
 // without regard to case), folders and hidden entries included, in the order

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -20,8 +21,13 @@ namespace tarvel {
 
 namespace {
 
+// A name in the file system's own bytes, and back; names that are not
+// UTF-8 round-trip (see FileNameFromBytes).
 std::string native(std::u16string_view path) {
-    return Utf16ToUtf8(path);
+    return FileNameToBytes(path);
+}
+std::u16string fromNative(std::string_view path) {
+    return FileNameFromBytes(path);
 }
 
 // The resolved path in the file system's own bytes.
@@ -131,10 +137,29 @@ Result<std::string> readRegular(std::u16string_view path, size_t limit, bool cut
     return bytes;
 }
 
+std::string folderOf(const std::string& path) {
+    return native(ExtractFileDir(fromNative(path), PathStyle::Posix));
+}
+
+constexpr long kProcSuperMagic = 0x9fa0;
+
+// A link in /proc (/proc/self/fd/1, and /dev/stdout or /dev/fd/1 through
+// it) stands for an open file, not for a name: its text may name a file
+// that a write must never replace (what the shell appends to), or be no
+// name at all ("pipe:[1234]").
+bool isProcessLink(const std::string& link) {
+    struct statfs fs;
+    const std::string folder = folderOf(link);
+    return ::statfs(folder.empty() ? "." : folder.c_str(), &fs) == 0 &&
+           static_cast<long>(fs.f_type) == kProcSuperMagic;
+}
+
 // The entry that a chain of links at the path's last component ends at, so
 // that a write replaces the link's target and the link stays, as writing
 // through a link does on Windows. A path that is no link (or names nothing)
-// is its own end; a link to a missing file ends at that file.
+// is its own end; a link to a missing file ends at that file. A chain
+// through an open file's link in /proc has no such end: ENXIO, as for any
+// entry that is not a regular file.
 Result<std::string> followLinks(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
         std::string target(PATH_MAX, '\0');
@@ -143,9 +168,11 @@ Result<std::string> followLinks(std::string path) {
             return path;
         if (static_cast<size_t>(n) == target.size())
             return SystemError::FromErrno(ENAMETOOLONG);
+        if (isProcessLink(path))
+            return SystemError::FromErrno(ENXIO);
         target.resize(static_cast<size_t>(n));
         if (!target.starts_with('/')) {
-            std::string folder = Utf16ToUtf8(ExtractFileDir(U16(path), PathStyle::Posix));
+            std::string folder = folderOf(path);
             if (!folder.empty())
                 target = (folder.ends_with('/') ? folder : folder + "/") + target;
         }
@@ -250,11 +277,30 @@ Result<int> createLockedTemporary(std::string& temp, const std::string& folder) 
     return SystemError::FromErrno(EAGAIN);
 }
 
-Result<void> writeAtomically(const std::string& target, std::string_view bytes, mode_t mode) {
-    std::string folder = Utf16ToUtf8(ExtractFileDir(U16(target), PathStyle::Posix));
+// A temporary file written and synced beside its target, still locked,
+// waiting for its rename.
+struct PendingWrite {
+    std::string Temp;
+    std::string Target;
+    int Lock = -1;
+
+    // Nothing is left of it: the file goes and the lock with it.
+    void discard() {
+        if (Lock < 0)
+            return;
+        ::unlink(Temp.c_str());
+        ::close(Lock);
+        Lock = -1;
+    }
+};
+
+Result<PendingWrite> writeTemporary(const std::string& target, std::string_view bytes,
+                                    mode_t mode) {
+    const std::string folder = folderOf(target);
     removeStaleTemporaries(folder);
-    std::string temp;
-    Result<int> created = createLockedTemporary(temp, folder);
+    PendingWrite pending;
+    pending.Target = target;
+    Result<int> created = createLockedTemporary(pending.Temp, folder);
     if (!created)
         return created.error();
     const int fd = *created;
@@ -264,8 +310,8 @@ Result<void> writeAtomically(const std::string& target, std::string_view bytes, 
         err = errno;
     // The lock stays on a second descriptor until the rename is done; the
     // first one is closed before it, so that a failing close still counts.
-    const int lock = ::dup(fd);
-    if (lock < 0 && ok) {
+    pending.Lock = ::dup(fd);
+    if (pending.Lock < 0 && ok) {
         err = errno;
         ok = false;
     }
@@ -273,18 +319,33 @@ Result<void> writeAtomically(const std::string& target, std::string_view bytes, 
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        ok = false;
+    if (!ok) {
+        ::unlink(pending.Temp.c_str());
+        if (pending.Lock >= 0)
+            ::close(pending.Lock);
+        return SystemError::FromErrno(err);
     }
-    if (!ok)
-        ::unlink(temp.c_str());
-    if (lock >= 0)
-        ::close(lock);
-    if (!ok)
+    return pending;
+}
+
+// Renames the temporary file over its target.
+Result<void> commit(PendingWrite& pending) {
+    if (::rename(pending.Temp.c_str(), pending.Target.c_str()) != 0) {
+        const int err = errno;
+        pending.discard();
         return failure(err);
-    syncFolder(folder);
+    }
+    ::close(pending.Lock);
+    pending.Lock = -1;
+    syncFolder(folderOf(pending.Target));
     return {};
+}
+
+Result<void> writeAtomically(const std::string& target, std::string_view bytes, mode_t mode) {
+    Result<PendingWrite> pending = writeTemporary(target, bytes, mode);
+    if (!pending)
+        return pending.error();
+    return commit(*pending);
 }
 
 mode_t newFileMode() {
@@ -346,7 +407,7 @@ std::u16string ResolvePathCase(std::u16string_view path) {
     std::u16string found;
     int matches = 0;
     while (dirent* entry = ::readdir(dir)) {
-        std::u16string entryName = U16(entry->d_name);
+        std::u16string entryName = fromNative(entry->d_name);
         if (UpperCase(entryName) == wanted && ++matches == 1)
             found = std::move(entryName);
     }
@@ -364,21 +425,23 @@ bool DirectoryExists(std::u16string_view path) {
     return !path.empty() && ::stat(nativeResolved(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-EntryKind EntryKindOf(std::u16string_view path) {
-    struct stat st;
-    if (path.empty() || ::stat(nativeResolved(path).c_str(), &st) != 0)
-        return EntryKind::Missing;
-    if (S_ISDIR(st.st_mode))
-        return EntryKind::Folder;
-    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
-}
-
 std::u16string FullPath(std::u16string_view path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(native(path), error);
     if (error)
         return std::u16string(path);
-    return U16(absolute.lexically_normal().string());
+    // "." and doubled separators go; ".." stays, since after a link it is
+    // not the folder that the text before it shows.
+    std::string full;
+    for (const std::filesystem::path& part : absolute.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".")
+            continue;
+        full += '/' + name;
+    }
+    if (full.empty() || absolute.native().ends_with('/'))
+        full += '/';
+    return fromNative(full);
 }
 
 Result<std::u16string> MakeTemporaryFolder() {
@@ -389,7 +452,7 @@ Result<std::u16string> MakeTemporaryFolder() {
     std::string pattern = (base / "tarvel-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return SystemError::FromErrno(errno);
-    return U16(pattern);
+    return fromNative(pattern);
 }
 
 Result<void> CreateDir(std::u16string_view path) {
@@ -440,7 +503,7 @@ Result<void> CopyFile(std::u16string_view from, std::u16string_view to, bool fai
     // The program files copied are far below the limit, but a larger file
     // is copied whole as long as it does not grow meanwhile.
     const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
-    Result<std::string> bytes = ReadWholeFile(U16(source), std::max(size, kWholeFileLimit));
+    Result<std::string> bytes = ReadWholeFile(fromNative(source), std::max(size, kWholeFileLimit));
     if (!bytes)
         return bytes.error();
     return writeAtomically(*target, *bytes, st.st_mode & 07777);
@@ -472,23 +535,251 @@ Result<std::string> ReadFileStart(std::u16string_view path, size_t count) {
 
 std::u16string ResolveLinks(std::u16string_view path) {
     Result<std::string> target = followLinks(nativeResolved(path));
-    return target ? U16(*target) : std::u16string(path);
+    return target ? fromNative(*target) : std::u16string(path);
 }
 
-Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
+namespace {
+
+// One file of ReplaceFiles, checked and with what it held before, so that
+// a later failure can put it back.
+struct PlannedChange {
+    std::string Target; // links followed for a write; the entry itself for a deletion
+    bool Existed = false;
+    bool IsLink = false;
+    std::string LinkText;
+    std::optional<std::string> OldBytes;
+    mode_t Mode = 0;
+};
+
+// The checks of a write: the target found through its links, a regular
+// file (or nothing yet) that the user may write.
+Result<PlannedChange> planWrite(std::u16string_view path) {
     Result<std::string> target = followLinks(nativeResolved(path));
     if (!target)
         return target.error();
+    PlannedChange planned;
+    planned.Target = std::move(*target);
+    planned.Mode = newFileMode();
     struct stat st;
-    mode_t mode = newFileMode();
-    if (::stat(target->c_str(), &st) == 0) {
+    if (::stat(planned.Target.c_str(), &st) != 0)
+        return planned;
+    if (int err = kindError(st.st_mode))
+        return SystemError::FromErrno(err);
+    if (Result<void> allowed = mayReplace(planned.Target); !allowed)
+        return allowed.error();
+    planned.Existed = true;
+    planned.Mode = st.st_mode & 07777;
+    return planned;
+}
+
+// The checks of a deletion, as DeleteFile makes them.
+Result<PlannedChange> planDeletion(std::u16string_view path) {
+    PlannedChange planned;
+    planned.Target = nativeResolved(path);
+    struct stat st;
+    if (::lstat(planned.Target.c_str(), &st) != 0)
+        return errno == ENOENT ? Result<PlannedChange>(planned) : SystemError::FromErrno(errno);
+    planned.IsLink = S_ISLNK(st.st_mode);
+    if (!planned.IsLink)
         if (int err = kindError(st.st_mode))
-            return failure(err);
-        mode = st.st_mode & 07777;
-        if (Result<void> allowed = mayReplace(*target); !allowed)
-            return allowed;
+            return SystemError::FromErrno(err);
+    if (Result<void> allowed = mayReplace(planned.Target); !allowed)
+        return allowed.error();
+    planned.Existed = true;
+    planned.Mode = st.st_mode & 07777;
+    return planned;
+}
+
+// Puts back what a change replaced or removed; best effort, as the failure
+// that calls for it is already the one reported.
+void putBack(const PlannedChange& planned, bool deleted) {
+    if (!planned.Existed) {
+        ::unlink(planned.Target.c_str());
+        return;
     }
-    return writeAtomically(*target, bytes, mode);
+    if (deleted && planned.IsLink) {
+        static_cast<void>(::symlink(planned.LinkText.c_str(), planned.Target.c_str()));
+        return;
+    }
+    if (planned.OldBytes)
+        static_cast<void>(writeAtomically(planned.Target, *planned.OldBytes, planned.Mode));
+}
+
+} // namespace
+
+Result<void> ReplaceFiles(std::span<const FileReplacement> files, size_t* failed) {
+    auto fail = [&](size_t index, SystemError error) -> Result<void> {
+        if (failed)
+            *failed = index;
+        return error;
+    };
+    // Every check first: nothing is written while one file is refused.
+    std::vector<PlannedChange> plans;
+    plans.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        Result<PlannedChange> planned =
+            files[i].Bytes ? planWrite(files[i].Path) : planDeletion(files[i].Path);
+        if (!planned)
+            return fail(i, planned.error());
+        plans.push_back(std::move(*planned));
+    }
+    // What each file held, in case a later rename fails. The files the
+    // tool writes together are small.
+    if (files.size() > 1) {
+        for (PlannedChange& planned : plans) {
+            if (!planned.Existed)
+                continue;
+            if (planned.IsLink) {
+                std::string text(PATH_MAX, '\0');
+                const ssize_t n = ::readlink(planned.Target.c_str(), text.data(), text.size());
+                text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+                planned.LinkText = std::move(text);
+            } else if (Result<std::string> old = ReadWholeFile(fromNative(planned.Target))) {
+                planned.OldBytes = std::move(*old);
+            }
+        }
+    }
+    // Then every new content into its temporary file: a full disk or a
+    // folder that cannot be written stops the change here, before any
+    // file is touched.
+    std::vector<PendingWrite> pending(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].Bytes)
+            continue;
+        Result<PendingWrite> written =
+            writeTemporary(plans[i].Target, *files[i].Bytes, plans[i].Mode);
+        if (!written) {
+            for (PendingWrite& other : pending)
+                other.discard();
+            return fail(i, written.error());
+        }
+        pending[i] = std::move(*written);
+    }
+    // Then the renames and deletions; one that fails puts back the ones
+    // done before it.
+    for (size_t i = 0; i < files.size(); ++i) {
+        Result<void> done;
+        if (files[i].Bytes)
+            done = commit(pending[i]);
+        else if (plans[i].Existed && ::unlink(plans[i].Target.c_str()) != 0)
+            done = failure(errno);
+        if (done)
+            continue;
+        for (size_t k = i + 1; k < files.size(); ++k)
+            pending[k].discard();
+        for (size_t k = 0; k < i; ++k)
+            putBack(plans[k], !files[k].Bytes);
+        return fail(i, done.error());
+    }
+    return {};
+}
+
+Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
+    Result<PlannedChange> planned = planWrite(path);
+    if (!planned)
+        return planned.error();
+    return writeAtomically(planned->Target, bytes, planned->Mode);
+}
+
+Result<void> MayReplaceFile(std::u16string_view path) {
+    Result<PlannedChange> planned = planWrite(path);
+    if (!planned)
+        return planned.error();
+    const std::string folder = folderOf(planned->Target);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+        return failure(errno);
+    return {};
+}
+
+namespace {
+
+// The descriptor of this process that `path` names through /proc
+// (/dev/stdout, /dev/fd/3, /proc/self/fd/1); -1 for any other path.
+int ownDescriptorNamed(const std::string& path) {
+    std::string link = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return -1;
+        if (isProcessLink(link)) {
+            char own[PATH_MAX], folder[PATH_MAX];
+            const std::string linkFolder = folderOf(link);
+            const std::string name = native(ExtractFileName(fromNative(link), PathStyle::Posix));
+            if (!::realpath("/proc/self/fd", own) || !::realpath(linkFolder.c_str(), folder) ||
+                std::strcmp(own, folder) != 0 || name.empty() ||
+                name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9)
+                return -1;
+            return std::stoi(name);
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) == target.size())
+            return -1;
+        target.resize(static_cast<size_t>(n));
+        if (!target.starts_with('/')) {
+            const std::string folder = folderOf(link);
+            if (!folder.empty())
+                target = (folder.ends_with('/') ? folder : folder + "/") + target;
+        }
+        link = std::move(target);
+    }
+    return -1;
+}
+
+Result<void> writeToDescriptor(int fd, std::string_view bytes) {
+    if (!writeAll(fd, bytes))
+        return failure(errno);
+    return {};
+}
+
+} // namespace
+
+bool IsStreamOutput(std::u16string_view path) {
+    const std::string p = native(path);
+    if (ownDescriptorNamed(p) >= 0)
+        return true;
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+Result<void> WriteStream(std::u16string_view path, std::string_view bytes) {
+    const std::string p = native(path);
+    // An open descriptor is written as it stands, at its offset and with
+    // its append mode: opening its link anew would start a new file
+    // description at the beginning of the file.
+    if (const int own = ownDescriptorNamed(p); own >= 0) {
+        const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return failure(errno);
+        Result<void> written = writeToDescriptor(fd, bytes);
+        ::close(fd);
+        return written;
+    }
+    // A pipe without a reader fails at once (ENXIO) instead of waiting.
+    Descriptor fd(::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return failure(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return failure(errno);
+    // Only a terminal, a device of characters or a pipe: a regular file
+    // is replaced whole (WriteWholeFile), never written over in place.
+    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return failure(S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failure(errno);
+    return writeToDescriptor(fd.get(), bytes);
+}
+
+bool IsStandardOutput(std::u16string_view path) {
+    struct stat named, out;
+    return ::stat(native(path).c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
+
+Result<void> WriteStandardOutput(std::string_view bytes) {
+    return writeToDescriptor(STDOUT_FILENO, bytes);
 }
 
 std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {
@@ -500,7 +791,7 @@ std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string
     while (dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        std::u16string name = U16(entry->d_name);
+        std::u16string name = fromNative(entry->d_name);
         if (matchPattern(wanted, UpperCase(name)))
             names.push_back(std::move(name));
     }

@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/CharUpper.h"
 #include "platform/Paths.h"
 #include "platform/WindowsError.h"
 
@@ -320,7 +321,22 @@ std::u16string folderOf(const std::u16string& path) {
     return ExtractFileDir(path, PathStyle::Windows);
 }
 
-Result<void> writeAtomically(const std::u16string& target, std::string_view bytes) {
+// A new content written beside its target, not yet in its place.
+struct PendingWrite {
+    std::u16string Temp;
+    std::u16string Target;
+
+    // Takes the temporary file away (nothing when there is none).
+    void discard() {
+        if (!Temp.empty())
+            DeleteFileW(w(Temp));
+        Temp.clear();
+    }
+};
+
+// Writes `bytes` to a new temporary file in the target's folder, with the
+// attributes the replaced file keeps, on the disk before it returns.
+Result<PendingWrite> writeTemporary(const std::u16string& target, std::string_view bytes) {
     const std::u16string folder = folderOf(target);
     removeStaleTemporaries(folder);
     const std::optional<DWORD> old = attributesOf(target);
@@ -332,11 +348,11 @@ Result<void> writeAtomically(const std::u16string& target, std::string_view byte
         created = CreateFileW(w(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | attributes, nullptr);
         if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-            return lastFailure();
+            return LastSystemError();
     }
     Handle file(created);
     if (!file)
-        return failure(ERROR_FILE_EXISTS);
+        return SystemErrorFromWindows(ERROR_FILE_EXISTS);
     bool ok = true;
     for (size_t done = 0; ok && done < bytes.size();) {
         const DWORD want =
@@ -353,7 +369,70 @@ Result<void> writeAtomically(const std::u16string& target, std::string_view byte
         DeleteFileW(w(temp));
         return closing;
     }
-    return replaceWith(temp, target);
+    return PendingWrite{temp, target};
+}
+
+// Puts a pending write in its target's place (see replaceWith).
+Result<void> commit(PendingWrite& pending) {
+    Result<void> done = replaceWith(pending.Temp, pending.Target);
+    pending.Temp.clear();
+    return done;
+}
+
+Result<void> writeAtomically(const std::u16string& target, std::string_view bytes) {
+    Result<PendingWrite> pending = writeTemporary(target, bytes);
+    if (!pending)
+        return pending.error();
+    return commit(*pending);
+}
+
+// The target of a whole-file write, found through its links, with the
+// checks of WriteWholeFile made: no device, no stream, nothing that may not
+// be replaced.
+Result<std::u16string> planWrite(std::u16string_view path) {
+    const std::u16string resolved = ResolveLinks(path);
+    if (isDevicePath(resolved))
+        return SystemErrorFromWindows(ERROR_NOT_SUPPORTED);
+    if (namesAStream(resolved))
+        return SystemErrorFromWindows(ERROR_INVALID_NAME);
+    std::u16string target = asNamed(resolved);
+    if (Result<void> allowed = mayReplace(target); !allowed)
+        return allowed.error();
+    return target;
+}
+
+// The checks of DeleteFile, made before anything changes. The entry
+// itself, a link included; whether it exists.
+Result<bool> planDeletion(const std::u16string& path) {
+    if (isDevicePath(path))
+        return SystemErrorFromWindows(ERROR_NOT_SUPPORTED);
+    if (namesAStream(path))
+        return SystemErrorFromWindows(ERROR_INVALID_NAME);
+    const DWORD attributes = GetFileAttributesW(w(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return false;
+        return SystemErrorFromWindows(error);
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+        return SystemErrorFromWindows(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+// Whether another program has the file open in a way that keeps it from
+// being replaced (without FILE_SHARE_DELETE), or the user may not: asked by
+// opening it for deletion, which changes nothing.
+Result<void> mayDelete(const std::u16string& path) {
+    Handle file(CreateFileW(w(path), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {};
+        return failure(error);
+    }
+    return {};
 }
 
 } // namespace
@@ -395,20 +474,6 @@ bool FileExists(std::u16string_view path) {
 bool DirectoryExists(std::u16string_view path) {
     const std::optional<DWORD> attributes = attributesOf(std::u16string(path));
     return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-EntryKind EntryKindOf(std::u16string_view path) {
-    const std::u16string p(path);
-    if (p.empty())
-        return EntryKind::Missing;
-    if (isDevicePath(p))
-        return EntryKind::Other;
-    const std::optional<DWORD> attributes = attributesOf(p);
-    if (!attributes)
-        return EntryKind::Missing;
-    if (*attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return EntryKind::Folder;
-    return (*attributes & FILE_ATTRIBUTE_DEVICE) ? EntryKind::Other : EntryKind::File;
 }
 
 std::u16string FullPath(std::u16string_view path) {
@@ -538,15 +603,195 @@ std::u16string ResolveLinks(std::u16string_view path) {
 }
 
 Result<void> WriteWholeFile(std::u16string_view path, std::string_view bytes) {
-    const std::u16string resolved = ResolveLinks(path);
-    if (isDevicePath(resolved))
+    Result<std::u16string> target = planWrite(path);
+    if (!target)
+        return target.error();
+    return writeAtomically(*target, bytes);
+}
+
+namespace {
+
+// One file of ReplaceFiles, checked, with what it held before, so that a
+// later failure can put it back.
+struct PlannedChange {
+    std::u16string Target;
+    bool Existed = false;
+    std::optional<std::string> OldBytes;
+};
+
+// Puts back what a change replaced or removed; best effort, as the failure
+// that calls for it is already the one reported.
+void putBack(const PlannedChange& planned) {
+    if (!planned.Existed) {
+        DeleteFileW(w(planned.Target));
+        return;
+    }
+    if (planned.OldBytes)
+        static_cast<void>(writeAtomically(planned.Target, *planned.OldBytes));
+}
+
+} // namespace
+
+Result<void> ReplaceFiles(std::span<const FileReplacement> files, size_t* failed) {
+    auto fail = [&](size_t index, SystemError error) -> Result<void> {
+        if (failed)
+            *failed = index;
+        return error;
+    };
+    // Every check first: nothing is written while one file is refused.
+    std::vector<PlannedChange> plans(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        PlannedChange& planned = plans[i];
+        if (files[i].Bytes) {
+            Result<std::u16string> target = planWrite(files[i].Path);
+            if (!target)
+                return fail(i, target.error());
+            planned.Target = std::move(*target);
+            planned.Existed = attributesOf(planned.Target).has_value();
+        } else {
+            planned.Target = std::u16string(files[i].Path);
+            Result<bool> exists = planDeletion(planned.Target);
+            if (!exists)
+                return fail(i, exists.error());
+            planned.Existed = *exists;
+        }
+        if (planned.Existed)
+            if (Result<void> allowed = mayDelete(planned.Target); !allowed)
+                return fail(i, allowed.error());
+    }
+    // What each file held, in case a later step fails. The files the tool
+    // writes together are small.
+    if (files.size() > 1)
+        for (PlannedChange& planned : plans)
+            if (planned.Existed)
+                if (Result<std::string> old = ReadWholeFile(planned.Target))
+                    planned.OldBytes = std::move(*old);
+    // Then every new content into its temporary file: a full disk or a
+    // folder that cannot be written stops the change here, before any file
+    // is touched.
+    std::vector<PendingWrite> pending(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].Bytes)
+            continue;
+        Result<PendingWrite> written = writeTemporary(plans[i].Target, *files[i].Bytes);
+        if (!written) {
+            for (PendingWrite& other : pending)
+                other.discard();
+            return fail(i, written.error());
+        }
+        pending[i] = std::move(*written);
+    }
+    // Then the replacements and deletions; one that fails puts back the
+    // ones done before it.
+    for (size_t i = 0; i < files.size(); ++i) {
+        Result<void> done;
+        if (files[i].Bytes)
+            done = commit(pending[i]);
+        else if (plans[i].Existed && !DeleteFileW(w(plans[i].Target)))
+            done = lastFailure();
+        if (done)
+            continue;
+        for (size_t k = i + 1; k < files.size(); ++k)
+            pending[k].discard();
+        for (size_t k = 0; k < i; ++k)
+            putBack(plans[k]);
+        return fail(i, done.error());
+    }
+    return {};
+}
+
+Result<void> MayReplaceFile(std::u16string_view path) {
+    Result<std::u16string> target = planWrite(path);
+    if (!target)
+        return target.error();
+    return mayDelete(*target);
+}
+
+namespace {
+
+// The system's kind of an open handle: a disk file, a console or other
+// device of characters, a pipe.
+bool isStreamHandle(HANDLE handle) {
+    const DWORD type = GetFileType(handle);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
+Result<void> writeToHandle(HANDLE handle, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD want =
+            static_cast<DWORD>(std::min<size_t>(bytes.size() - done, DWORD{1} << 30));
+        DWORD put = 0;
+        if (!WriteFile(handle, bytes.data() + done, want, &put, nullptr))
+            return lastFailure();
+        if (put == 0)
+            return failure(ERROR_WRITE_FAULT);
+        done += put;
+    }
+    return {};
+}
+
+// The console's own names: the console itself, and its output buffer.
+bool namesTheConsole(std::u16string_view path) {
+    const std::u16string full = fullPathName(std::u16string(path));
+    const std::u16string upper = UpperCase(full);
+    return upper == u"\\\\.\\CON" || upper == u"\\\\.\\CONOUT$";
+}
+
+} // namespace
+
+bool IsStreamOutput(std::u16string_view path) {
+    // Windows names no open handle by a path; a device (the console, NUL,
+    // a port) or a pipe is what is written in place.
+    return isDevicePath(std::u16string(path));
+}
+
+Result<void> WriteStream(std::u16string_view path, std::string_view bytes) {
+    const std::u16string p(path);
+    if (!isDevicePath(p))
         return failure(ERROR_NOT_SUPPORTED);
-    if (namesAStream(resolved))
-        return failure(ERROR_INVALID_NAME);
-    const std::u16string target = asNamed(resolved);
-    if (Result<void> allowed = mayReplace(target); !allowed)
-        return allowed;
-    return writeAtomically(target, bytes);
+    // A pipe without a server fails at once (it is never waited for); a
+    // console or device is opened as it stands.
+    Handle stream(CreateFileW(w(p), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!stream)
+        return lastFailure();
+    if (!isStreamHandle(stream.get()))
+        return failure(ERROR_NOT_SUPPORTED);
+    return writeToHandle(stream.get(), bytes);
+}
+
+bool IsStandardOutput(std::u16string_view path) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE)
+        return false;
+    const std::u16string p(path);
+    switch (GetFileType(out)) {
+    case FILE_TYPE_CHAR: {
+        DWORD mode = 0;
+        return GetConsoleMode(out, &mode) && namesTheConsole(p);
+    }
+    case FILE_TYPE_DISK: {
+        if (isDevicePath(p))
+            return false;
+        Handle named(CreateFileW(w(p), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION a, b;
+        return named && GetFileInformationByHandle(named.get(), &a) &&
+               GetFileInformationByHandle(out, &b) &&
+               a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+               a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    }
+    default:
+        // An anonymous pipe has no name a path could give.
+        return false;
+    }
+}
+
+Result<void> WriteStandardOutput(std::string_view bytes) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE)
+        return failure(ERROR_INVALID_HANDLE);
+    return writeToHandle(out, bytes);
 }
 
 std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string_view pattern) {

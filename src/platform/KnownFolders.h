@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tarvel {
 
@@ -13,5 +14,15 @@ std::u16string AppFolder();
 // (CSIDL_APPDATA); on Linux $XDG_CONFIG_HOME, else $HOME/.config. Empty when
 // there is none.
 std::u16string RoamingAppDataFolder();
+
+// The font file of the window's Tahoma, which the window and the command
+// line's layout of What's New both use: Debian's fonts-wine puts it in
+// /usr/share/wine/fonts. Whether it is there is the caller's to find out.
+// On Windows the system's own (Fonts\tahoma.ttf), which the programs there
+// never read: the system's edit control takes the family by name.
+std::u16string WindowFontFile();
+
+// The package that brings WindowFontFile on Linux.
+inline constexpr std::u16string_view kWindowFontPackage = u"fonts-wine";
 
 } // namespace tarvel

@@ -31,9 +31,11 @@ std::u16string AppFolder() {
     return {};
 }
 
-std::u16string RoamingAppDataFolder() {
+namespace {
+
+std::u16string shellFolder(int csidl) {
     PIDLIST_ABSOLUTE folder = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &folder)) || !folder)
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &folder)) || !folder)
         return {};
     wchar_t path[MAX_PATH] = {};
     const bool found = SHGetPathFromIDListW(folder, path);
@@ -41,6 +43,19 @@ std::u16string RoamingAppDataFolder() {
     if (!found)
         return {};
     return std::u16string(reinterpret_cast<const char16_t*>(path));
+}
+
+} // namespace
+
+std::u16string RoamingAppDataFolder() {
+    return shellFolder(CSIDL_APPDATA);
+}
+
+std::u16string WindowFontFile() {
+    // Where Windows keeps Tahoma. Nothing here reads it: the edit control
+    // asks the system for the family by name (SystemHasFont).
+    const std::u16string fonts = shellFolder(CSIDL_FONTS);
+    return fonts.empty() ? std::u16string() : JoinPath(fonts, u"tahoma.ttf");
 }
 
 } // namespace tarvel

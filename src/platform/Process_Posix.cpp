@@ -62,7 +62,7 @@ void reapWhenDone(pid_t pid) {
 std::optional<std::string> argumentBytes(std::u16string_view text) {
     if (text.find(u'\0') != std::u16string_view::npos)
         return std::nullopt;
-    return Utf16ToUtf8(text);
+    return FileNameToBytes(text); // a path among them keeps its bytes
 }
 
 bool isExecutableFile(const std::string& path) {

@@ -3,8 +3,11 @@
 // one file, registry.reg in the "Oblenda" folder of the roaming application
 // data, read and written whole. Every write is a read-modify-write under an
 // exclusive lock, replacing the file atomically, so that two instances of
-// the tool never lose each other's keys. A file that cannot be understood is
-// never overwritten: it is moved aside and a notice is kept for the user.
+// the tool never lose each other's keys; a lock that another process keeps
+// is waited for a few seconds only. Reading takes no lock. A file that
+// cannot be understood, or what stands in its place and is no file (a
+// folder, a pipe, a link loop), is never overwritten: it is moved aside and
+// a notice is kept for the user; so is a store that cannot be used.
 #pragma once
 
 #include "platform/RegistryText.h"
@@ -62,8 +65,9 @@ class RegistryKey {
 // at once (a failed one says so), and Commit has nothing left to do.
 class RegistryTransaction {
   public:
-    // Nothing when the store cannot be written: no roaming folder, no lock,
-    // or a file that can be neither read nor moved aside.
+    // Nothing when the store cannot be written: no roaming folder, no lock
+    // within a few seconds, or a file that can be neither read nor moved
+    // aside.
     static std::optional<RegistryTransaction> Begin();
 
     RegistryTransaction(RegistryTransaction&&) noexcept;
@@ -98,8 +102,9 @@ class RegistryTransaction {
 // and on Windows, where the registry is no file of ours.
 std::u16string RegistryFilePath();
 
-// The notice about a store file that could not be read and was moved aside,
-// given once: later calls return nothing until it happens again.
+// The notice about a store that could not be read (and was moved aside),
+// could not be locked or cannot be used, given once: later calls return
+// nothing until something new happens. Each problem is told once in a run.
 std::optional<std::u16string> TakeRegistryNotice();
 
 } // namespace tarvel

@@ -6,10 +6,13 @@
 #include "platform/Unicode.h"
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tarvel {
@@ -18,9 +21,27 @@ namespace {
 
 constexpr std::u16string_view kRoot = u"HKEY_CURRENT_USER";
 
+// How long a lock that another process holds is waited for: the window
+// should neither hang at its start nor at its closing because of it.
+constexpr auto kLockWait = std::chrono::seconds(3);
+constexpr auto kLockPoll = std::chrono::milliseconds(25);
+
 std::optional<std::u16string>& pendingNotice() {
     static std::optional<std::u16string> notice;
     return notice;
+}
+
+// The problems with the store that the user is told about, each once in a
+// run for a store file: the store stays unusable while they last, and
+// saying so at every access would repeat one message.
+enum class StoreProblem { Locked, LockUnusable, Unreadable, MovedAside };
+
+void tell(StoreProblem problem, const std::u16string& file, std::u16string text) {
+    static std::set<std::pair<StoreProblem, std::u16string>> told;
+    // A file moved aside is a new event each time it happens.
+    if (problem != StoreProblem::MovedAside && !told.emplace(problem, file).second)
+        return;
+    pendingNotice() = std::move(text);
 }
 
 std::u16string fullPath(std::u16string_view subKey) {
@@ -36,20 +57,42 @@ std::u16string storeFolder() {
 }
 
 // The lock file beside the store; flock serialises the instances of the
-// tool, and the lock goes with the descriptor when the object does.
+// tool, and the lock goes with the descriptor when the object does. A lock
+// that another process keeps is waited for a few seconds, not for ever.
 class StoreLock {
   public:
     explicit StoreLock(const std::u16string& folder) {
-        std::string path = Utf16ToUtf8(JoinPath(folder, u"registry.reg.lock"));
-        Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (Fd < 0)
+        Path = JoinPath(folder, u"registry.reg.lock");
+        // Without waiting on a pipe put in its place.
+        Fd = ::open(FileNameToBytes(Path).c_str(),
+                    O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (Fd < 0) {
+            fail(errno);
             return;
-        while (::flock(Fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(Fd);
-                Fd = -1;
+        }
+        struct stat st;
+        if (::fstat(Fd, &st) != 0) {
+            fail(errno);
+            return;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            fail(ENXIO);
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK) {
+                fail(errno);
                 return;
             }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                TimedOut = true;
+                fail(0);
+                return;
+            }
+            std::this_thread::sleep_for(kLockPoll);
         }
     }
     ~StoreLock() {
@@ -61,7 +104,33 @@ class StoreLock {
 
     bool held() const { return Fd >= 0; }
 
+    // Tells the user why the store cannot be used this time; `consequence`
+    // follows "is locked by another program" and says what was given up.
+    void tellWhy(const std::u16string& file, std::u16string_view consequence) const {
+        if (TimedOut) {
+            tell(StoreProblem::Locked, file,
+                 u"The settings file \"" + file + u"\" is locked by another program" +
+                     std::u16string(consequence));
+            return;
+        }
+        tell(StoreProblem::LockUnusable, file,
+             u"The lock of the settings file, \"" + Path + u"\", cannot be used (" + Reason +
+                 u"). The tool goes on without saving its own settings (the last product and "
+                 u"the window's place).");
+    }
+
   private:
+    void fail(int err) {
+        if (err)
+            Reason = SystemError::FromErrno(err).Message;
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
+    }
+
+    std::u16string Path;
+    std::u16string Reason;
+    bool TimedOut = false;
     int Fd = -1;
 };
 
@@ -72,7 +141,7 @@ bool makeStoreFolder(const std::u16string& folder) {
     for (const std::u16string& dir : {base, folder}) {
         if (DirectoryExists(dir))
             continue;
-        if (::mkdir(Utf16ToUtf8(dir).c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(FileNameToBytes(dir).c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
     return true;
@@ -91,23 +160,63 @@ std::u16string asideName(const std::u16string& file) {
     return candidate;
 }
 
-// The store's document, or nothing when it cannot be had without risking
-// the file: one that cannot be read, or cannot be parsed and not moved aside.
-std::optional<RegistryDocument> loadStore(const std::u16string& file) {
-    Result<std::string> bytes = ReadWholeFile(file);
-    if (!bytes)
-        return bytes.error().Errno == ENOENT ? std::optional<RegistryDocument>(RegistryDocument{})
-                                             : std::nullopt;
-    RegistryParseResult parsed = ParseRegistryFile(*bytes);
-    if (parsed.Document)
-        return std::move(parsed.Document);
+// What stands at the store's path that no read can ever get a store from:
+// a folder, a pipe or device, a chain of links without end.
+bool isNoFile(int err) {
+    return err == EISDIR || err == ENXIO || err == ELOOP;
+}
+
+// Moves what stands at the store's path aside, so that the next write
+// starts a fresh store, and tells the user once.
+std::optional<RegistryDocument> moveAside(const std::u16string& file, const std::u16string& why) {
     std::u16string aside = asideName(file);
-    if (!MoveFile(file, aside))
+    if (Result<void> moved = MoveFile(file, aside); !moved) {
+        tell(StoreProblem::Unreadable, file,
+             u"The settings file \"" + file + u"\" could not be read (" + why +
+                 u") nor moved aside (" + moved.error().Message +
+                 u"). The tool goes on without its own settings.");
         return std::nullopt;
-    pendingNotice() = u"The settings file \"" + file + u"\" could not be read (" + parsed.Error +
-                      u") and was moved to \"" + aside +
-                      u"\". The tool starts with fresh settings.";
+    }
+    tell(StoreProblem::MovedAside, file,
+         u"The settings file \"" + file + u"\" could not be read (" + why +
+             u") and was moved to \"" + aside + u"\". The tool starts with fresh settings.");
     return RegistryDocument{};
+}
+
+// The store's document, or nothing when it cannot be had without risking
+// the file. Reading needs no lock, the file being only ever replaced whole;
+// moving a bad one aside does, and `lock` is taken for it when the caller
+// holds none.
+std::optional<RegistryDocument> loadStore(const std::u16string& file, const std::u16string& folder,
+                                          bool locked) {
+    Result<std::string> bytes = ReadWholeFile(file);
+    std::optional<RegistryParseResult> parsed;
+    if (bytes) {
+        parsed = ParseRegistryFile(*bytes);
+        if (parsed->Document)
+            return std::move(parsed->Document);
+    } else if (bytes.error().Errno == ENOENT) {
+        return RegistryDocument{};
+    } else if (!isNoFile(bytes.error().Errno)) {
+        // Unreadable (no permission, an I/O error): the file may be
+        // sound, so it stays where it is.
+        tell(StoreProblem::Unreadable, file,
+             u"The settings file \"" + file + u"\" could not be read (" + bytes.error().Message +
+                 u"). The tool goes on without its own settings.");
+        return std::nullopt;
+    }
+    if (!locked) {
+        StoreLock lock(folder);
+        if (!lock.held()) {
+            lock.tellWhy(file, u", and it could not be read (" +
+                                   (parsed ? parsed->Error : bytes.error().Message) +
+                                   u"), so it was left as it is. The tool goes on without its "
+                                   u"own settings.");
+            return std::nullopt;
+        }
+        return loadStore(file, folder, true);
+    }
+    return moveAside(file, parsed ? parsed->Error : bytes.error().Message);
 }
 
 bool saveStore(const std::u16string& file, const RegistryDocument& document) {
@@ -132,10 +241,7 @@ std::optional<RegistryKey> RegistryKey::Open(std::u16string_view subKey) {
     std::u16string folder = storeFolder();
     if (folder.empty() || !IsValidRegistryPath(path) || !DirectoryExists(folder))
         return std::nullopt;
-    // Reading without the lock is safe (the file is only ever replaced
-    // whole), but moving a bad file aside needs it.
-    StoreLock lock(folder);
-    std::optional<RegistryDocument> document = loadStore(RegistryFilePath());
+    std::optional<RegistryDocument> document = loadStore(RegistryFilePath(), folder, false);
     if (!document || !RegistryKeyExists(*document, path))
         return std::nullopt;
     const RegistryKeyEntry* entry = FindRegistryKey(*document, path);
@@ -193,10 +299,13 @@ std::optional<RegistryTransaction> RegistryTransaction::Begin() {
     if (folder.empty() || !makeStoreFolder(folder))
         return std::nullopt;
     auto state = std::make_unique<State>(folder);
-    if (!state->Lock.held())
-        return std::nullopt;
     state->File = RegistryFilePath();
-    std::optional<RegistryDocument> document = loadStore(state->File);
+    if (!state->Lock.held()) {
+        state->Lock.tellWhy(state->File, u", so the tool's own settings (the last product and the "
+                                         u"window's place) could not be saved there.");
+        return std::nullopt;
+    }
+    std::optional<RegistryDocument> document = loadStore(state->File, folder, true);
     if (!document)
         return std::nullopt;
     state->Document = std::move(*document);

@@ -18,7 +18,7 @@ namespace {
 class FileSource : public ByteSource {
   public:
     explicit FileSource(std::u16string_view path) {
-        std::string native = Utf16ToUtf8(ResolvePathCase(path));
+        std::string native = FileNameToBytes(ResolvePathCase(path));
         Fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         struct stat st;
         if (Fd < 0 || ::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,6 +1,7 @@
 #include "platform/VersionInfo.h"
 
 #include "platform/CharUpper.h"
+#include "platform/EntryKind.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ class FileSource : public ByteSource {
   public:
     explicit FileSource(std::u16string_view path) {
         const std::u16string p(path);
-        if (EntryKindOf(p) != EntryKind::File)
+        if (KindOfEntry(p) != EntryKind::File)
             return;
         File =
             CreateFileW(w(p), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -2,10 +2,14 @@
 
 #include "core/IniFiles.h"
 #include "core/TextFiles.h"
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "store/SettingKeys.h"
+
+#include <functional>
+#include <vector>
 
 namespace tarvel {
 
@@ -138,6 +142,62 @@ void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
     }
     if (FileExists(path) && !DeleteFile(path))
         throw Exception(u"Cannot delete file \"" + path + u"\"");
+}
+
+TextEncoding CompanionEncoding(std::u16string_view text, TextEncoding remembered) {
+    if (remembered != TextEncoding::Ansi)
+        return remembered;
+    const unsigned page = GetACP();
+    if (page == kCodePageUtf8 || AnsiToUtf16(Utf16ToAnsi(text, page), page) == text)
+        return remembered;
+    return TextEncoding::Utf8;
+}
+
+namespace {
+
+std::string fingerprint(std::string_view bytes) {
+    return std::to_string(bytes.size()) + ":" +
+           std::to_string(std::hash<std::string_view>{}(bytes));
+}
+
+std::string fingerprintOf(std::u16string_view path) {
+    if (!FileExists(path))
+        return {};
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return "unreadable:" + std::to_string(bytes.error().Errno);
+    return fingerprint(*bytes);
+}
+
+} // namespace
+
+ProjectFilesState ReadProjectFilesState(std::u16string_view projectFile) {
+    return {std::u16string(projectFile), fingerprintOf(projectFile),
+            fingerprintOf(CompanionPath(projectFile))};
+}
+
+ProjectFilesWrite WriteProjectFiles(std::u16string_view projectFile,
+                                    const TProductSettings& settings, TextEncoding remembered) {
+    ProjectFilesWrite written;
+    written.CompanionEncoding = CompanionEncoding(settings.Changes, remembered);
+    const std::u16string companion = CompanionPath(projectFile);
+    std::vector<FileReplacement> files{{std::u16string(projectFile), ProjectFileBytes(settings)}};
+    std::optional<std::string> text = CompanionBytes(settings.Changes, written.CompanionEncoding);
+    // An empty text deletes the companion, so that an old text does not
+    // come back at the next load; anything but a file there is left alone.
+    if (text || FileExists(companion))
+        files.push_back({companion, text});
+    size_t failed = 0;
+    if (Result<void> saved = ReplaceFiles(files, &failed); !saved) {
+        const FileReplacement& file = files[failed];
+        if (!file.Bytes)
+            throw Exception(u"Cannot delete file \"" + file.Path + u"\"");
+        throw Exception(CannotCreateFileMessage(file.Path, saved.error().Message));
+    }
+    // What the files hold now is what was just written.
+    written.State = {std::u16string(projectFile), fingerprint(*files.front().Bytes),
+                     text ? fingerprint(*text) : std::string()};
+    return written;
 }
 
 } // namespace tarvel

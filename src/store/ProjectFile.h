@@ -57,4 +57,34 @@ std::optional<std::string> CompanionBytes(std::u16string_view text, TextEncoding
 void WriteCompanion(std::u16string_view projectFile, std::u16string_view text,
                     TextEncoding encoding);
 
+// The encoding the companion is written with: the one remembered, unless that
+// is the ANSI code page and the page cannot hold every character of the
+// text; then UTF-8 with its mark, so that no character becomes '?'.
+TextEncoding CompanionEncoding(std::u16string_view text, TextEncoding remembered);
+
+// What a project's two files held when last read or written, to tell
+// whether another program has changed them since: each file's size and the
+// hash of its bytes, empty for a file that is not there.
+struct ProjectFilesState {
+    std::u16string ProjectFile;
+    std::string Ini;
+    std::string Companion;
+
+    bool operator==(const ProjectFilesState&) const = default;
+};
+
+ProjectFilesState ReadProjectFilesState(std::u16string_view projectFile);
+
+struct ProjectFilesWrite {
+    TextEncoding CompanionEncoding = TextEncoding::Ansi; // remembered from now on
+    ProjectFilesState State;                             // of the files as written
+};
+
+// Saves a project: the project file and its companion (written in
+// CompanionEncoding, or deleted for an empty text) replaced together, so
+// that a failure leaves both as they were. Raises "Cannot create file ..."
+// or "Cannot delete file ...".
+ProjectFilesWrite WriteProjectFiles(std::u16string_view projectFile,
+                                    const TProductSettings& settings, TextEncoding remembered);
+
 } // namespace tarvel

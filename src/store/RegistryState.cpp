@@ -1,6 +1,7 @@
 #include "store/RegistryState.h"
 
 #include "core/Captions.h"
+#include "core/SingleLineText.h"
 #include "platform/Error.h"
 #include "platform/Registry.h"
 #include "platform/TextUtil.h"
@@ -71,6 +72,13 @@ StoredPlacement readPlacement(const TRegistry& registry) {
     return placement;
 }
 
+// A single-line setting as the registry holds it, up to its first line
+// break: a value edited by hand must not carry further keys into the files
+// the settings are saved to.
+std::u16string singleLine(const TRegistry& registry, std::u16string_view name) {
+    return std::u16string(UpToLineBreak(registry.ReadString(name)));
+}
+
 // Reads one legacy value into the settings and notes it as read. The
 // URL parameters are read from the older key first, which counts on its
 // own: a newer value that then fails to read leaves the older one.
@@ -80,17 +88,17 @@ void readLegacyValue(const TRegistry& registry, SettingField field, LegacySettin
     if (field == F::Changes) {
         settings.Changes = WithCrLf(registry.ReadString(name));
     } else if (field == F::URLParameters) {
-        settings.URLParameters = registry.ReadString(kOlderUrlParametersKey);
+        settings.URLParameters = singleLine(registry, kOlderUrlParametersKey);
         legacy.Read.push_back(field);
         if (registry.ValueExists(name))
-            settings.URLParameters = registry.ReadString(name);
+            settings.URLParameters = singleLine(registry, name);
         return;
     } else {
         std::visit(
             [&](auto member) {
                 using Value = std::remove_reference_t<decltype(settings.*member)>;
                 if constexpr (std::is_same_v<Value, std::u16string>)
-                    settings.*member = registry.ReadString(name);
+                    settings.*member = singleLine(registry, name);
                 else if constexpr (std::is_same_v<Value, bool>)
                     settings.*member = registry.ReadBool(name);
                 else
@@ -113,7 +121,7 @@ RegistryStartState LoadRegistryState(std::u16string_view projectFolder,
         return state;
     try {
         if (registry.ValueExists(u"Name"))
-            state.Name = registry.ReadString(u"Name");
+            state.Name = singleLine(registry, u"Name");
         if (registry.ValueExists(u"Maximized"))
             state.Placement = readPlacement(registry);
     } catch (const Exception&) {

@@ -4,7 +4,13 @@
 
 #include "app/TLinkLabel.h"
 #include "platform/Unicode.h"
+#include "support/LockHolder.h"
 
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
+
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,6 +238,96 @@ TEST_F(Session, LegacyKeyIsImportedWhileNoProjectExists) {
     EXPECT_FALSE(Form->HasUnsavedChanges());
     ASSERT_TRUE(Close());
     EXPECT_TRUE(Dialogs.Messages().empty());
+}
+
+// Another instance (or anything else) holding the store's lock: the window
+// opens at once with its remembered state, which needs no lock to read, and
+// closing waits a few seconds at most, then says once that it could not
+// save its state.
+TEST_F(Session, AStoreLockedElsewhereHoldsNeitherTheStartNorTheCloseForLong) {
+    Start();
+    Form->Edit1->setText("Sample Editor"); // as a load does: nothing to save
+    ASSERT_TRUE(Close());
+    LockHolder holder(Config.path() + "/Oblenda/registry.reg.lock");
+    ASSERT_TRUE(holder.held());
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started = Clock::now();
+    Start();
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(T(Form->Edit1->text()), u"Sample Editor");
+    EXPECT_TRUE(Dialogs.Messages().empty());
+
+    Form->Edit1->setText("Other");
+    started = Clock::now();
+    EXPECT_TRUE(Close());
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(6));
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Warning);
+    EXPECT_NE(Dialogs.Messages()[0].Text.find(u"is locked by another program"),
+              std::u16string::npos);
+
+    holder.Release();
+    EXPECT_EQ(Key()->ReadString(u"Name"), u"Sample Editor") << "nothing half-written";
+}
+
+// A folder, a pipe or a link loop where the store's file belongs is told
+// once, like a damaged store, moved aside, and the window goes on and keeps
+// its state from then on.
+TEST_F(Session, WhatCannotBeAStoreIsToldOnceAndTheWindowWorks) {
+    const std::string store = Config.path() + "/Oblenda/registry.reg";
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+    };
+    const Case cases[] = {
+        {"folder", [&] { std::filesystem::create_directories(store); }},
+        {"named pipe", [&] { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }},
+        {"link loop", [&] { std::filesystem::create_symlink("registry.reg", store); }},
+    };
+    std::filesystem::create_directories(Config.path() + "/Oblenda");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Config.path() + "/Oblenda");
+        std::filesystem::create_directories(Config.path() + "/Oblenda");
+        c.Make();
+        Dialogs.Requests.clear();
+        Start();
+        EXPECT_TRUE(Form->isVisible());
+        ASSERT_EQ(Dialogs.Messages().size(), 1u);
+        EXPECT_NE(Dialogs.Messages()[0].Text.find(u"and was moved to"), std::u16string::npos)
+            << Utf16ToUtf8(Dialogs.Messages()[0].Text);
+        Form->Edit1->setText("Kept");
+        ASSERT_TRUE(Close());
+        EXPECT_EQ(Dialogs.Messages().size(), 1u) << "told once";
+        ASSERT_TRUE(Key());
+        EXPECT_EQ(Key()->ReadString(u"Name"), u"Kept");
+    }
+}
+
+// A project file whose name is not UTF-8 (a Latin-1 "é") is listed, loaded
+// and removed as the very file it is.
+TEST_F(Session, AProjectFileNamedInLatin1IsListedLoadedAndRemoved) {
+    Start();
+    ASSERT_TRUE(Close());
+    Config.write("Tarvel Updater/App/Caf\xE9.ini",
+                 "\xEF\xBB\xBF[Info]\r\nName=Caf\xC3\xA9\r\nNewVersion=3.0\r\n");
+    Config.write("Tarvel Updater/App/Caf\xE9.txt", "[3.0]\r\nNew");
+    Start();
+    ASSERT_EQ(Form->ComboApps->count(), 1);
+    EXPECT_EQ(FileNameToBytes(T(Form->ComboApps->itemText(0))), "Caf\xE9");
+    Form->ComboApps->setCurrentIndex(0);
+    Form->ComboApps->activated(0);
+    EXPECT_TRUE(Dialogs.Messages().empty()) << "no \"File not found\"";
+    EXPECT_EQ(T(Form->Edit4->text()), u"3.0");
+    EXPECT_EQ(T(Form->Memo1->toPlainText()), u"[3.0]\nNew");
+
+    Dialogs.Answers.push_back(MessageAnswer::Yes);
+    Form->Delete1->trigger();
+    EXPECT_FALSE(PathExists(ProjectFolder() + "/Caf\xE9.ini"));
+    EXPECT_FALSE(PathExists(ProjectFolder() + "/Caf\xE9.txt"));
+    EXPECT_EQ(Form->ComboApps->count(), 0);
 }
 
 TEST_F(Session, AppFolderFailureShowsTheErrorBoxAndTheWindowStillOpens) {

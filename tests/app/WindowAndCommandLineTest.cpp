@@ -4,6 +4,7 @@
 // included.
 #include "SessionFixture.h"
 
+#include "platform/Unicode.h"
 #include "support/RunProgram.h"
 
 #include <QCheckBox>
@@ -87,6 +88,74 @@ TEST_F(WindowAndCommandLine, UpdateTxtBreaksTheParagraphWhereTheBoxDoes) {
     const std::string window = ReadBytes(Config.file("window-update.txt"));
     EXPECT_EQ(window, ReadBytes(Config.file("cli-update.txt")));
     EXPECT_NE(window.find("\r\n1="), std::string::npos) << "the paragraph was broken: " << window;
+}
+
+// The box shows a paragraph separator by a stand-in; both lay it out the
+// same, so both break the paragraph at the same places.
+TEST_F(WindowAndCommandLine, UpdateTxtOfAParagraphWithStandInsIsTheSame) {
+    const std::string changes =
+        "\xEF\xBB\xBF[1.1]\r\nOpens files\xE2\x80\xA9\xE2\x80\xA9"
+        "of any size at once and keeps its place\xEF\xB7\x90 in each of them, so that "
+        "sessions go on where they ended.";
+    for (const char* folder : {"Tarvel Updater/App/", "cli/"})
+        Config.write(std::string(folder) + "Sample Editor.txt", changes);
+    Form->LoadProject();
+    ASSERT_EQ(Form->size(), TForm1::kDesignClientSize) << "the box at its designed size";
+    Dialogs.SaveAnswers.push_back(Config.file16("window-update.txt"));
+    Form->Button4->click();
+    const ProgramRun run =
+        Tarvel({"update-txt", "Sample Editor", "--lossy", "-o", Config.file("cli-update.txt")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string window = ReadBytes(Config.file("window-update.txt"));
+    EXPECT_EQ(window, ReadBytes(Config.file("cli-update.txt")));
+    EXPECT_NE(window.find("\r\n1="), std::string::npos) << "the paragraph was broken: " << window;
+    EXPECT_NE(window.find("files??of"), std::string::npos) << "each unit one '?' in 1252";
+}
+
+// The window and `tarvel set` on one project: the window's save does not
+// silently undo what the command line wrote since the window loaded it.
+TEST_F(WindowAndCommandLine, ASaveOverAChangeFromTheCommandLineAsksFirst) {
+    const std::string project = ProjectFolder() + "/Sample Editor.ini";
+    const ProgramRun run = RunProgram(
+        TARVEL_CLI, {"set", "Sample Editor", "NewVersion=7.0", "--folder", ProjectFolder()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "wrote " + project + "\nwrote " + ProjectFolder() + "/Sample Editor.txt\n");
+    const std::string theirs = ReadBytes(project);
+
+    Form->Edit9->setFocus();
+    QTest::keyClicks(Form->Edit9, QStringLiteral("Pro"));
+    Dialogs.Answers.push_back(MessageAnswer::No);
+    Form->Button6->click();
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text,
+              u"\"" + U16(project) +
+                  u"\" was changed by another program since it was loaded. Overwrite it?");
+    EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Question);
+    EXPECT_EQ(ReadBytes(project), theirs) << "No keeps the command line's change";
+    EXPECT_TRUE(Form->HasUnsavedChanges()) << "and the window's edits unsaved";
+
+    // Closing asks through its save; Yes there overwrites as before.
+    Dialogs.Answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    ASSERT_TRUE(Close());
+    const std::vector<MessageRequest> messages = Dialogs.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].Text, u"Save changes for \"Sample Editor\"?");
+    EXPECT_EQ(messages[2].Text, messages[0].Text);
+    const std::string saved = ReadBytes(project);
+    EXPECT_NE(saved.find("AppEdition=Pro\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("NewVersion=1.1\r\n"), std::string::npos) << "the window's value";
+}
+
+TEST_F(WindowAndCommandLine, NoQuestionWhenNothingChangedElsewhere) {
+    Form->Edit9->setFocus();
+    QTest::keyClicks(Form->Edit9, QStringLiteral("Pro"));
+    Form->Button6->click();
+    QTest::keyClicks(Form->Edit9, QStringLiteral("fessional"));
+    Form->Button6->click();
+    EXPECT_TRUE(Dialogs.Requests.empty());
+    EXPECT_NE(ReadBytes(ProjectFolder() + "/Sample Editor.ini").find("AppEdition=Professional"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(ProjectFolder() + "/.tarvel.lock"));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // `tarvel check` run as a process on projects written by hand: silent on a
 // project that is ready to publish, and each check set off by the smallest
 // change that should set it off.
+#include "cli/PublishChecks.h"
+#include "platform/Unicode.h"
+#include "support/AnsiPage.h"
 #include "support/Permissions.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
@@ -29,7 +32,9 @@ class Check : public testing::Test {
   protected:
     TempDir Folder;
     TempDir Tool;
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+    ScopedEnv CodePage{kCodePageVariable, "1252"};
+    // "1252 (TARVEL_ACP)", as the runs name the page.
+    const std::string Page1252 = std::string("1252 (") + kCodePageVariable + ")";
     std::map<std::string, std::string> Keys{
         {"Name", "Demo"},
         {"MainExe", PeFixture("pe32-plain.exe")},
@@ -81,11 +86,12 @@ class Check : public testing::Test {
 TEST_F(Check, AReadyProjectIsSilent) {
     ProgramRun run = Run();
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\n");
+    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + Page1252 + "\n");
     run = Run({"--json", "--strict"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
-                           "\",\n  \"Findings\": [],\n  \"Errors\": 0,\n  \"Warnings\": 0,\n"
+                           "\",\n  \"CodePage\": 1252,\n  \"Findings\": [],\n  \"Errors\": 0,\n  "
+                           "\"Warnings\": 0,\n"
                            "  \"Notes\": 0\n}\n");
 }
 
@@ -99,130 +105,147 @@ struct CheckCase {
     int Status;
 };
 
-const CheckCase kCases[] = {
-    {"missing exe as the version source",
-     {{"MainExe", "/nowhere/Demo.exe"}},
-     {},
-     {},
-     "error main-exe MainExe: ",
-     "\"/nowhere/Demo.exe\" does not exist",
-     1},
-    {"missing exe under another source",
-     {{"MainExe", "/nowhere/Demo.exe"}, {"Method", "2"}},
-     {},
-     {},
-     "note main-exe MainExe: ",
-     "does not exist",
-     0},
-    {"exe without version information",
-     {{"MainExe", PeFixture("no-version.exe")}},
-     {},
-     {},
-     "error main-exe MainExe: ",
-     "has no version information",
-     1},
-    {"forgotten bump",
-     {{"NewVersion", "1.9"}},
-     {},
-     {},
-     "warning version-mismatch NewVersion: ",
-     "NewVersion is \"1.9\" but the main executable's version information says \"2.0\"",
-     0},
-    {"32-bit exe ticked as 64-bit",
-     {{"64bit", "1"}},
-     {},
-     {},
-     "warning machine-type 64bit: ",
-     "is ticked but the main executable is built for i386 (32-bit)",
-     0},
-    {"64-bit exe not ticked",
-     {{"MainExe", PeFixture("two-translations.exe")}, {"NewVersion", "1.2.3.4"}},
-     {},
-     {},
-     "warning machine-type 64bit: ",
-     "is not ticked but the main executable is built for x64",
-     0},
-    {"character outside the code page",
-     {},
-     "\xEF\xBB\xBF[2.0]\r\nok\r\nPrix en \xE2\x82\xAC, \xE4\xB8\xAD\xE6\x96\x87",
-     {},
-     "warning whatsnew-codepage Changes: ",
-     "line 3: \"\xE4\xB8\xAD\xE6\x96\x87\" cannot be written in code page 1252",
-     0},
-    {"text before the first header",
-     {},
-     "\xEF\xBB\xBFNew:\r\n\r\n[2.0]\r\nok",
-     {},
-     "warning whatsnew-sections Changes: ",
-     "line 1: text before the first version header",
-     0},
-    {"a bracket line that is no header",
-     {},
-     "\xEF\xBB\xBF[2.0]\r\nok\r\n[beta\r\nlost",
-     {},
-     "warning whatsnew-sections Changes: ",
-     "lines 3, 4: a line starting with \"[\"",
-     0},
-    {"a header repeated",
-     {},
-     "\xEF\xBB\xBF[v2]\r\nok\r\n[V2]\r\nagain",
-     {},
-     "warning whatsnew-sections Changes: ",
-     "line 3: the version header repeats",
-     0},
-    {"plain http",
-     {{"UpdateURL", "HTTP://www.demo.test/update.txt"}},
-     {},
-     {},
-     "warning address UpdateURL: ",
-     "uses http:// rather than https://",
-     0},
-    {"empty download link",
-     {{"DownloadLink", ""}},
-     {},
-     {},
-     "warning address DownloadLink: ",
-     "DownloadLink is empty",
-     0},
-    {"placeholder address",
-     {{"UpdateURL", "https://www.example-vendor.test/update.txt"}},
-     {},
-     {},
-     "warning address UpdateURL: ",
-     "still holds the placeholder",
-     0},
-    {"downloader needed but missing",
-     {{"CheckUseDownloader", "1"}},
-     {},
-     {"--tool-folder", "/"},
-     "error tool-files Downloader.exe: ",
-     "is missing from the tool folder \"/\"",
-     1},
-    {"language file missing",
-     {{"Language", "German"}},
-     {},
-     {"--tool-folder", "/"},
-     "error tool-files Language: ",
-     "no language file \"German.txt\" nor \"English.txt\"",
-     1},
-    {"GUID of the wrong form",
-     {{"Method", "0"}, {"GUID", "{3F2504E0-4F89-11D3-9A0C}"}},
-     {},
-     {},
-     "warning guid-form GUID: ",
-     "is not of the form",
-     0},
-    {"warnings fail under --strict",
-     {{"NewVersion", "1.9"}},
-     {},
-     {"--strict"},
-     "warning version-mismatch NewVersion: ",
-     "says \"2.0\"",
-     1},
-};
+// Made when the test runs: the fixtures' paths are known only then.
+std::vector<CheckCase> Cases() {
+    return {
+        {"missing exe as the version source",
+         {{"MainExe", "/nowhere/Demo.exe"}},
+         {},
+         {},
+         "error main-exe MainExe: ",
+         "\"/nowhere/Demo.exe\" does not exist",
+         1},
+        {"missing exe under another source",
+         {{"MainExe", "/nowhere/Demo.exe"}, {"Method", "2"}},
+         {},
+         {},
+         "note main-exe MainExe: ",
+         "does not exist",
+         0},
+        {"exe without version information",
+         {{"MainExe", PeFixture("no-version.exe")}},
+         {},
+         {},
+         "error main-exe MainExe: ",
+         "has no version information",
+         1},
+        {"forgotten bump",
+         {{"NewVersion", "1.9"}},
+         {},
+         {},
+         "warning version-mismatch NewVersion: ",
+         "NewVersion is \"1.9\" but the main executable's version information says \"2.0\"",
+         0},
+        {"32-bit exe ticked as 64-bit",
+         {{"64bit", "1"}},
+         {},
+         {},
+         "warning machine-type 64bit: ",
+         "is ticked but the main executable is built for i386 (32-bit)",
+         0},
+        {"64-bit exe not ticked",
+         {{"MainExe", PeFixture("two-translations.exe")}, {"NewVersion", "1.2.3.4"}},
+         {},
+         {},
+         "warning machine-type 64bit: ",
+         "is not ticked but the main executable is built for x64",
+         0},
+        {"character outside the code page",
+         {},
+         "\xEF\xBB\xBF[2.0]\r\nok\r\nPrix en \xE2\x82\xAC, \xE4\xB8\xAD\xE6\x96\x87",
+         {},
+         "warning whatsnew-codepage Changes: ",
+         "line 3: \"\xE4\xB8\xAD\xE6\x96\x87\" cannot be written in code page 1252",
+         0},
+        {"download link outside the code page",
+         {{"DownloadLink", "https://www.demo.test/\xD0\xBA\xD0\xB0.exe"}},
+         {},
+         {},
+         "warning codepage DownloadLink: ",
+         "\"\xD0\xBA\xD0\xB0\" cannot be written in code page 1252",
+         0},
+        {"new version outside the code page, under another page",
+         {{"NewVersion", "2.0 \xC3\xA9"}},
+         {},
+         {"--codepage", "1251"},
+         "warning codepage NewVersion: ",
+         "\"\xC3\xA9\" cannot be written in code page 1251",
+         0},
+        {"text before the first header",
+         {},
+         "\xEF\xBB\xBFNew:\r\n\r\n[2.0]\r\nok",
+         {},
+         "warning whatsnew-sections Changes: ",
+         "line 1: text before the first version header",
+         0},
+        {"a bracket line that is no header",
+         {},
+         "\xEF\xBB\xBF[2.0]\r\nok\r\n[beta\r\nlost",
+         {},
+         "warning whatsnew-sections Changes: ",
+         "lines 3, 4: a line starting with \"[\"",
+         0},
+        {"a header repeated",
+         {},
+         "\xEF\xBB\xBF[v2]\r\nok\r\n[V2]\r\nagain",
+         {},
+         "warning whatsnew-sections Changes: ",
+         "line 3: the version header repeats",
+         0},
+        {"plain http",
+         {{"UpdateURL", "HTTP://www.demo.test/update.txt"}},
+         {},
+         {},
+         "warning address UpdateURL: ",
+         "uses http:// rather than https://",
+         0},
+        {"empty download link",
+         {{"DownloadLink", ""}},
+         {},
+         {},
+         "warning address DownloadLink: ",
+         "DownloadLink is empty",
+         0},
+        {"placeholder address",
+         {{"UpdateURL", "https://www.example-vendor.test/update.txt"}},
+         {},
+         {},
+         "warning address UpdateURL: ",
+         "still holds the placeholder",
+         0},
+        {"downloader needed but missing",
+         {{"CheckUseDownloader", "1"}},
+         {},
+         {"--tool-folder", "/"},
+         "error tool-files Downloader.exe: ",
+         "is missing from the tool folder \"/\"",
+         1},
+        {"language file missing",
+         {{"Language", "German"}},
+         {},
+         {"--tool-folder", "/"},
+         "error tool-files Language: ",
+         "no language file \"German.txt\" nor \"English.txt\"",
+         1},
+        {"GUID of the wrong form",
+         {{"Method", "0"}, {"GUID", "{3F2504E0-4F89-11D3-9A0C}"}},
+         {},
+         {},
+         "warning guid-form GUID: ",
+         "is not of the form",
+         0},
+        {"warnings fail under --strict",
+         {{"NewVersion", "1.9"}},
+         {},
+         {"--strict"},
+         "warning version-mismatch NewVersion: ",
+         "says \"2.0\"",
+         1},
+    };
+}
 
 TEST_F(Check, EachCheckIsSetOffByItsFault) {
-    for (const CheckCase& c : kCases) {
+    for (const CheckCase& c : Cases()) {
         SCOPED_TRACE(c.Name);
         const ProgramRun run = RunWith(c.Keys, c.Changes, c.Extra);
         EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
@@ -262,7 +285,8 @@ TEST_F(Check, WhatIsFineIsNotReported) {
         SCOPED_TRACE(c.Name);
         const ProgramRun run = RunWith(c.Keys, c.Changes, c.Extra);
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\n");
+        const std::string page = c.Extra.empty() ? Page1252 : "936 (--codepage)";
+        EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + page + "\n");
     }
 }
 
@@ -285,7 +309,7 @@ TEST_F(Check, JsonNamesEachFinding) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out,
               "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
-                  "\",\n  \"Findings\": [\n"
+                  "\",\n  \"CodePage\": 1252,\n  \"Findings\": [\n"
                   "    {\"Id\": \"version-mismatch\", \"Level\": \"warning\", \"Field\": "
                   "\"NewVersion\", \"Message\": \"NewVersion is \\\"1.9\\\" but the main "
                   "executable's version information says \\\"2.0\\\"\", \"Lines\": []},\n"
@@ -293,6 +317,24 @@ TEST_F(Check, JsonNamesEachFinding) {
                   "\"Changes\", \"Message\": \"line 1: text before the first version header "
                   "(such as [1.2]) reaches no section\", \"Lines\": [1]}\n"
                   "  ],\n  \"Errors\": 0,\n  \"Warnings\": 2,\n  \"Notes\": 0\n}\n");
+}
+
+// A single-line value holding a line break cannot come from a project file
+// (its reader ends the value there), but settings from anywhere else are
+// checked all the same.
+TEST(PublishChecks, ALineBreakInASingleLineValueIsAnError) {
+    cli::PublishCheckInput input;
+    input.Settings.Name = u"Demo";
+    input.Settings.NewVersion = u"2.1\r\nDownloadLink=https://attacker.test/x.exe";
+    input.Settings.URLParameters = u"&a\n";
+    input.Settings.Changes = u"[2.1]\r\nok";
+    std::vector<std::string> found;
+    for (const cli::Finding& f : cli::RunPublishChecks(input))
+        if (f.Id == "line-break") {
+            EXPECT_EQ(f.Level, cli::FindingLevel::Error);
+            found.push_back(Utf16ToUtf8(f.Field));
+        }
+    EXPECT_EQ(found, (std::vector<std::string>{"NewVersion", "URLParameters"}));
 }
 
 } // namespace

@@ -1,74 +1,27 @@
 // The real tarvel program run as a process, as a release pipeline runs it:
 // a user with a configuration folder of their own, a tool folder with stub
 // programs, and project files written by hand.
-#include "store/ProjectFile.h"
-#include "store/Projects.h"
-#include "support/NamedPipe.h"
-#include "support/Permissions.h"
-#include "support/RunProgram.h"
-#include "support/ScopedEnv.h"
-#include "support/Skip.h"
-#include "support/TempDir.h"
-#include "support/UserFolders.h"
-#include "support/WorkedExample.h"
+#include "cli/TarvelFixture.h"
 
 #include "platform/Unicode.h"
+#include "store/ProjectFile.h"
+#include "store/Projects.h"
+#include "support/ErrorText.h"
+#include "support/NamedPipe.h"
+#include "support/Permissions.h"
+#include "support/Skip.h"
+#include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 namespace tarvel::test {
 namespace {
-
-constexpr std::string_view kMark = "\xEF\xBB\xBF";
-
-// The worked example: a product, its main executable, and a tool folder.
-class Tarvel : public testing::Test {
-  protected:
-    TempDir Config;
-    TempDir Tool;
-    TempDir Product;
-    ScopedRoamingFolder Roaming{Config.path()};
-    // The program's ANSI code page on Linux; under Wine the prefix's is
-    // 1252 already.
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
-
-    void SetUp() override {
-        Tool.write("Updater.exe", "updater stub");
-        Tool.write("Downloader.exe", "downloader stub");
-        Tool.write("Languages/English.txt",
-                   "[Updater]\r\n0=Updates for <AppName>\r\n1=\r\n2=Close\r\n");
-        Product.write("SampleEditor.exe", "MZ");
-        WriteProject("Sample Editor.ini",
-                     "[Info]\r\nName=Sample Editor\r\nAppEdition=Home\r\nMainExe=" +
-                         Product.file("SampleEditor.exe") +
-                         "\r\nMethod=1\r\nUpdateURL=Update.txt\r\nNewVersion=1.1\r\n"
-                         "DownloadLink=D\r\nLanguage=English\r\nRequireAdmin=1\r\n64bit=0\r\n"
-                         "SupportOldVer=0\r\nCheckUpdaterTitle=1\r\nAllowChangeUpdate=1\r\n"
-                         "CheckUseDownloader=0\r\nReplaceMainExe=0\r\nAutoCheckForUpdate=1\r\n"
-                         "UpdateFrequency=2\r\nAutoSilentUpdate=1\r\nCheckSmartNotification=1\r\n"
-                         "SmartMethod=1\r\nUpdaterParameters=\r\nURLParameters=\r\n");
-        Config.write("Tarvel Updater/App/Sample Editor.txt",
-                     "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n"
-                     "[1.0]\r\nAdded new features\r\nFixed some bugs");
-    }
-
-    std::string AppFile(std::string_view name) const {
-        return Config.file("Tarvel Updater/App/" + std::string(name));
-    }
-    void WriteProject(std::string_view name, const std::string& body) const {
-        Config.write("Tarvel Updater/App/" + std::string(name), std::string(kMark) + body);
-    }
-    ProgramRun Run(std::vector<std::string> arguments) const {
-        return RunProgram(TARVEL_CLI, std::move(arguments));
-    }
-    ProgramRun RunWithTool(std::vector<std::string> arguments) const {
-        arguments.push_back("--tool-folder");
-        arguments.push_back(Tool.path());
-        return Run(std::move(arguments));
-    }
-};
 
 TEST_F(Tarvel, UpdaterIniOfTheWorkedExampleByteForByte) {
     const ProgramRun run = RunWithTool({"updater-ini", "Sample Editor"});
@@ -130,10 +83,10 @@ TEST_F(Tarvel, WrappingFollowsTheBoxUnlessAskedNot) {
 
 TEST_F(Tarvel, CodePageOptionChoosesTheBytes) {
     Config.write("Tarvel Updater/App/Sample Editor.txt", "\xEF\xBB\xBF[1.1]\r\nКафе Café");
-    ASSERT_EQ(
-        Run({"update-txt", "Sample Editor", "--codepage", "1251", "-o", Product.file("u.txt")})
-            .Status,
-        0);
+    const ProgramRun lossy = Run({"update-txt", "Sample Editor", "--codepage", "1251", "--lossy",
+                                  "-o", Product.file("u.txt")});
+    ASSERT_EQ(lossy.Status, 0) << lossy.Err;
+    EXPECT_EQ(lossy.Out.substr(0, lossy.Out.find('\n')), "code page 1251 (--codepage)");
     EXPECT_NE(ReadBytes(Product.file("u.txt")).find("0=\xCA\xE0\xF4\xE5 Caf?\r\n"),
               std::string::npos);
     const ProgramRun bad = Run({"update-txt", "Sample Editor", "--codepage", "777", "-o", "x"});
@@ -303,10 +256,21 @@ TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
     NamedPipe namedPipe(Product.file("pipe.ini"));
     const std::string pipe = namedPipe.path();
     std::filesystem::create_directory(std::filesystem::path(Product.file16("folder.ini")));
+#ifdef _WIN32
+    // A pipe that no program serves: Windows has no pipe without a reader.
+    const std::string unread = "\\\\.\\pipe\\tarvel-unserved-" + std::to_string(::_getpid());
+    const unsigned unreadCode = kWinFileNotFound;
+#else
+    const std::string& unread = pipe;
+    const unsigned unreadCode = 0;
+#endif
     const UsageCase cases[] = {
         {"pipe as --file", {"show", "--file", pipe}, 1, "is not a regular file"},
         {"folder as --file", {"show", "--file", Product.file("folder.ini")}, 1, "not a regular"},
-        {"pipe as -o", {"update-txt", "Sample Editor", "-o", pipe}, 1, "is not a regular file"},
+        {"pipe without a reader as -o",
+         {"update-txt", "Sample Editor", "-o", unread},
+         1,
+         Utf16ToUtf8(reasonOf(ENXIO, unreadCode)) + " (a named pipe that nothing reads from)"},
         {"folder as -o", {"update-txt", "Sample Editor", "-o", Product.path()}, 1, "is a folder"},
     };
     for (const UsageCase& c : cases) {

@@ -46,6 +46,9 @@ TEST(ProductVersion, ReadsTheFirstTranslationsString) {
         {"no-varfileinfo.exe", u"-usefileversion", u""},
         {"no-version.exe", u"", u""},
         {"no-resources.exe", u"", u""},
+        // Read as the file holds it; whoever writes it to a file must refuse it.
+        {"crlf-version.exe", u"", u"2.1\r\nDownloadLink=https://attacker.test/x.exe"},
+        {"crlf-version.exe", u"-usefileversion", u"2.1\r\n[Junk]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " [" + Utf16ToUtf8(c.Parameters) + "]");

@@ -283,3 +283,43 @@ TEST_F(TextFileTest, WhatsNewLoadRefusesAHugeFileWithoutReadingIt) {
     EXPECT_EQ(messageOf([&] { LoadWhatsNewText(U16(path), remembered); }), kMemoCapacityMessage);
     EXPECT_EQ(remembered, TextEncoding::Utf8);
 }
+
+// Notes handed to the command line (a release's notes file, a pipe): a mark
+// says the encoding; without one, valid UTF-8 is UTF-8, the rest the ANSI
+// code page.
+TEST_F(TextFileTest, WhatsNewTextFromElsewhereTakesUtf8WithoutAMark) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::u16string Text;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark",
+         "[1.2]\n\xC3\x9C"
+         "bersicht",
+         u"[1.2]\r\n\u00DCbersicht"},
+        {"Cyrillic and CJK without a mark", "\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5\r\n\xE4\xB8\xAD",
+         u"\u041A\u0430\u0444\u0435\r\n\u4E2D"},
+        {"not UTF-8: the code page",
+         "\xDC"
+         "bersicht\r",
+         u"\u00DCbersicht\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\xC3\xA9", u"\u00E9"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE\xE9\x00\n\x00", 6), u"\u00E9\r\n"},
+        {"plain ASCII", "a\rb", u"a\r\nb"},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WhatsNewTextFromBytes(c.Bytes), c.Text);
+    }
+    EXPECT_THROW(WhatsNewTextFromBytes("\xEF\xBB\xBF\xC3\x28"), Exception) << "the mark says UTF-8";
+}
+
+TEST(MemoStandIn, OnlyTheUnitsTheBoxWouldTakeForBreaks) {
+    EXPECT_EQ(MemoStandIn(u'\u2029'), u'\u00B6');
+    EXPECT_EQ(MemoStandIn(u'\uFDD0'), u'\uFFFD');
+    EXPECT_EQ(MemoStandIn(u'\uFDD1'), u'\uFFFD');
+    for (char16_t unit : {u'a', u'\r', u'\n', u'\u2028', u'\u00B6', u'\uFFFD', u'\uFDD2'})
+        EXPECT_EQ(MemoStandIn(unit), 0) << static_cast<int>(unit);
+}

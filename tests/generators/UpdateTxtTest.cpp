@@ -2,10 +2,12 @@
 
 #include "core/Captions.h"
 #include "core/ProductSettings.h"
+#include "core/SingleLineText.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "support/AnsiPage.h"
 #include "support/ErrorText.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/Permissions.h"
 #include "support/ScriptedDialogs.h"
@@ -14,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -22,7 +23,6 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -53,40 +53,7 @@ class FakeWindow {
     }
 };
 
-#ifndef _WIN32
-// While it lives, a write that would make a file larger than `bytes` fails
-// (EFBIG) instead of raising SIGXFSZ: a full disk, in effect.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &Old);
-        rlimit limited = Old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
-#endif
-
-// Windows has no limit of a process's file size to stand in for a full disk.
-#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                             \
-    do {                                                                                           \
-    } while (false)
-#ifdef _WIN32
-#undef SKIP_WITHOUT_FILE_SIZE_LIMIT
-#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                             \
-    GTEST_SKIP() << "Windows has no per-process file size limit to stand in for a full disk"
-#endif
+using test::FileSizeLimit;
 
 class CreateUpdateTxtTest : public testing::Test {
   protected:
@@ -169,6 +136,7 @@ TEST_F(CreateUpdateTxtTest, WritesTheWorkedExampleByteForByte) {
         const std::string path = Dir.file("update.txt");
         RunSavingTo(path);
         EXPECT_EQ(test::ReadBytes(path), c.Expected);
+        EXPECT_EQ(UpdateTxtBytes(Request), c.Expected) << "the bytes the command line writes";
 
         ASSERT_FALSE(Dialogs.Requests.empty());
         const auto* save = std::get_if<SaveFileRequest>(&Dialogs.Requests[0]);
@@ -227,6 +195,43 @@ TEST_F(CreateUpdateTxtTest, WarnsBeforeAskingForAFile) {
     EXPECT_TRUE(Entries(Dir.path()).empty());
 }
 
+// A line break would end the value's line: the rest would be read as keys
+// of its own, a forged download link among them. Refused before anything is
+// asked or written, an old file left as it was.
+TEST_F(CreateUpdateTxtTest, AValueWithALineBreakWritesNothing) {
+    const std::string path = Dir.write("update.txt", "old");
+    struct Case {
+        const char* Name;
+        std::u16string UpdateTxtRequest::*Member;
+        SettingField Field;
+    };
+    const Case cases[] = {
+        {"version", &UpdateTxtRequest::NewVersion, SettingField::NewVersion},
+        {"link", &UpdateTxtRequest::DownloadLink, SettingField::DownloadLink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateTxtRequest request = Request;
+        request.*c.Member += u"\r\nURL=https://attacker.test/x.exe";
+        Dialogs.Requests.clear();
+        Dialogs.SaveAnswers = {U16(path)};
+        const UpdateTxtOutcome outcome = CreateUpdateTxt(request, Dialogs);
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_EQ(outcome.Focus, c.Field);
+        ASSERT_EQ(Dialogs.Requests.size(), 1u) << "no save dialog";
+        ExpectOnlyMessage(std::u16string(SingleLineFieldName(c.Field)) +
+                              u" holds a line break, which would turn into keys of its own in "
+                              u"\"update.txt\". Nothing was written; remove the line break first.",
+                          MessageIcon::Warning);
+        EXPECT_EQ(test::ReadBytes(path), "old");
+        EXPECT_EQ(UpdateTxtLineBreak(request), c.Field);
+    }
+    UpdateTxtRequest request = Request;
+    request.WhatsNewLines.push_back(u"a\rb");
+    EXPECT_EQ(UpdateTxtLineBreak(request), SettingField::Changes);
+    EXPECT_EQ(UpdateTxtLineBreak(Request), std::nullopt);
+}
+
 TEST_F(CreateUpdateTxtTest, CancelWritesNothing) {
     const std::string old = Dir.write("update.txt", "old content\r\n");
     Request.SupportOldVer = true;
@@ -259,8 +264,7 @@ TEST_F(CreateUpdateTxtTest, ReadOnlyFileIsLeftAsItWas) {
 }
 
 TEST_F(CreateUpdateTxtTest, FailedWriteAfterDeletionKeepsTheOldFile) {
-    SKIP_WITHOUT_FILE_SIZE_LIMIT();
-#ifndef _WIN32
+    TARVEL_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const std::string old = "[Update]\r\nVersion=1.0\r\n\r\n";
     const std::string path = Dir.write("update.txt", old);
     Request.SupportOldVer = true;
@@ -271,29 +275,23 @@ TEST_F(CreateUpdateTxtTest, FailedWriteAfterDeletionKeepsTheOldFile) {
     ExpectOnlyMessage(u"Unable to save the file:\r\n" + U16(path), MessageIcon::Warning);
     EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
-#endif
 }
 
-TEST_F(CreateUpdateTxtTest, FailedLegacyRewriteRaisesAndKeepsTheIniPart) {
-    SKIP_WITHOUT_FILE_SIZE_LIMIT();
-#ifndef _WIN32
-    const std::string path = Dir.file("update.txt");
+// The INI part and the legacy lines are one write: a disk that has room for
+// the first but not the whole file leaves the old file whole, never one
+// without its legacy lines (which old updaters would misread).
+TEST_F(CreateUpdateTxtTest, FullDiskLeavesTheOldFileWholeNotTheIniPartAlone) {
+    TARVEL_SKIP_WITHOUT_FILE_SIZE_LIMIT();
+    const std::string old = "1.0\r\nD\r\n\r\n\r\n[Update]\r\nVersion=1.0\r\nURL=D\r\n\r\n";
+    const std::string path = Dir.write("update.txt", old);
     Request.SupportOldVer = true;
-    Dialogs.SaveAnswers.push_back(U16(path));
     {
         FileSizeLimit limit(kWorkedIni.size() + 8); // room for the INI part only
-        try {
-            Window.Record(CreateUpdateTxt(Request, Dialogs));
-            ADD_FAILURE() << "no error raised";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(Utf16ToUtf8(e.message()).starts_with("Cannot create file \"" + path))
-                << e.what();
-        }
+        RunSavingTo(path);
     }
-    EXPECT_TRUE(Dialogs.Messages().empty());
-    EXPECT_EQ(test::ReadBytes(path), kWorkedIni);
+    ExpectOnlyMessage(u"Unable to save the file:\r\n" + U16(path), MessageIcon::Warning);
+    EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
-#endif
 }
 
 TEST_F(CreateUpdateTxtTest, FolderWithoutWritePermission) {

@@ -60,6 +60,48 @@ TEST(UpdaterIniChecks, StopsBeforeTheFolderOnNameAndVersionBox) {
     EXPECT_TRUE(CheckUpdaterIniInput(s, u" ", u"/opt/ed", {true, true}).Proceed);
 }
 
+// Each value Updater.ini receives, with a line break in it, stops the run
+// with the focus on its box; a value it does not receive is no concern.
+TEST(UpdaterIniChecks, ALineBreakInAWrittenValueStopsTheRun) {
+    using F = SettingField;
+    struct Case {
+        const char* Name;
+        int32_t Method;
+        std::u16string TProductSettings::*Member; // null: the version box
+        F Focus;
+    };
+    const Case cases[] = {
+        {"name", kMethodMainExecutable, &TProductSettings::Name, F::Name},
+        {"edition", kMethodMainExecutable, &TProductSettings::AppEdition, F::AppEdition},
+        {"address", kMethodMainExecutable, &TProductSettings::UpdateURL, F::UpdateURL},
+        {"parameters", kMethodMainExecutable, &TProductSettings::UpdaterParameters,
+         F::UpdaterParameters},
+        {"URL parameters", kMethodMainExecutable, &TProductSettings::URLParameters,
+         F::URLParameters},
+        {"GUID in the box", kMethodRegistryGuid, nullptr, F::GUID},
+        {"version in the box", kMethodUpdaterIni, nullptr, F::Version},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProductSettings s = Valid();
+        s.Method = c.Method;
+        std::u16string box = u"1.0";
+        (c.Member ? s.*c.Member : box) += u"\r\nUpdateURL=https://attacker.test/update.txt";
+        const UpdaterIniVerdict v = CheckUpdaterIniInput(s, box, u"/opt/ed", {true, true});
+        EXPECT_FALSE(v.Proceed);
+        ASSERT_FALSE(v.Warnings.empty());
+        EXPECT_EQ(v.Warnings.back().Focus, c.Focus);
+        EXPECT_NE(v.Warnings.back().Text.find(u"holds a line break"), std::u16string::npos);
+        EXPECT_NE(v.Warnings.back().Text.find(u"\"Updater.ini\""), std::u16string::npos);
+    }
+    // Not written to Updater.ini: the box under the executable source, the
+    // version for update.txt, the What's New text.
+    TProductSettings s = Valid();
+    s.NewVersion = u"2\r\n";
+    s.Changes = u"[2]\r\nx";
+    EXPECT_TRUE(CheckUpdaterIniInput(s, u"1.0\r\n", u"/opt/ed", {true, true}).Proceed);
+}
+
 TEST(UpdaterIniChecks, UrlMessageNamesTheExampleAddress) {
     std::u16string text = UpdateUrlMessage();
     EXPECT_EQ(text.rfind(u"Please enter the correct URL of Update Information File (location of "

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "support/ErrorText.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/Permissions.h"
 #include "support/ScriptedDialogs.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -412,9 +414,10 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
         {"cannot be opened", [&] { held.emplace(language); },
          "Cannot open file \"" + language + "\". "},
     };
+    const std::string old = "[General]\r\nAppName=Old\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Dir.write("Apps/Sample Editor/Updater.ini", "[General]\r\nAppName=Old\r\n");
+        Dir.write("Apps/Sample Editor/Updater.ini", old);
         c.Spoil();
         ScriptedDialogs dialogs;
         try {
@@ -424,7 +427,7 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
             EXPECT_EQ(Utf16ToUtf8(e.message()).rfind(c.MessageStart, 0), 0u) << e.what();
         }
         EXPECT_TRUE(dialogs.Messages().empty());
-        EXPECT_FALSE(PathExists(Out("Updater.ini")));
+        EXPECT_EQ(ReadBytes(Out("Updater.ini")), old) << "the old file is never deleted first";
         EXPECT_FALSE(PathExists(Out("Updater.exe")));
     }
 }
@@ -482,6 +485,66 @@ TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {
     EXPECT_EQ(Ini(), "[General]\r\nAppName=Old\r\n");
     EXPECT_FALSE(PathExists(Out("Updater.exe")));
     EXPECT_FALSE(PathExists(Out("Downloader.exe")));
+}
+
+// The old file is replaced in one step, never deleted first: a full disk
+// leaves it whole and the window's message stays as it is.
+TEST_F(UpdaterIniRun, FullDiskLeavesTheOldFileWhole) {
+    TARVEL_SKIP_WITHOUT_FILE_SIZE_LIMIT();
+    const std::string old = "[General]\r\nAppName=Old\r\n";
+    Dir.write("Apps/Sample Editor/Updater.ini", old);
+    {
+        test::FileSizeLimit limit(old.size() + 16); // far less than the new file
+        Run();
+    }
+    EXPECT_EQ(Messages(),
+              std::vector<Shown>{Error(CannotCreateUpdaterIniMessage(U16(Out("Updater.ini"))))});
+    EXPECT_EQ(Ini(), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Product))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SampleEditor.exe", "Updater.ini"}))
+        << "no temporary file stays";
+    EXPECT_FALSE(PathExists(Out("Updater.exe")));
+}
+
+// The command line's reports name the paths and give the system's reason:
+// a full disk is not "Access denied".
+TEST_F(UpdaterIniRun, ExplainedFailuresNameThePathsAndTheReason) {
+    Request.ExplainFailures = true;
+#ifndef _WIN32
+    // Windows has no per-process file size limit to stand in for a full
+    // disk; the command line's tests fill a small file system instead.
+    {
+        test::FileSizeLimit limit(16);
+        Run();
+    }
+    EXPECT_EQ(Messages(),
+              std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Out("Updater.ini") + "\r\n" +
+                                           std::strerror(EFBIG)))});
+    EXPECT_FALSE(PathExists(Out("Updater.ini")));
+#endif
+
+    Dialogs.Requests.clear();
+    Dir.write("Apps/Sample Editor/Updater.exe", "locked");
+    test::MakeReadOnly(Out("Updater.exe"));
+    Run();
+    EXPECT_EQ(Messages(), std::vector<Shown>{
+                              Error(U16("Error copying file \"Updater.exe\" from \"" + Tool + kSep +
+                                        "Updater.exe\" to \"" + Out("Updater.exe") + "\": ") +
+                                    test::reasonOf(EACCES, test::kWinAccessDenied))});
+
+    Dialogs.Requests.clear();
+    fs::permissions(test::NativePath(Out("Updater.exe")), fs::perms::owner_all);
+    fs::remove(test::NativePath(Tool + kSep + "Downloader.exe"));
+    Run();
+    EXPECT_EQ(Messages(),
+              (std::vector<Shown>{
+                  Error(U16("Error copying file \"Downloader.exe\" from \"" + Tool + kSep +
+                            "Downloader.exe\" to \"" + Out("Downloader.exe") + "\": ") +
+                        test::reasonOf(ENOENT, test::kWinFileNotFound)),
+                  Info(Success())}));
 }
 
 TEST_F(UpdaterIniRun, MissingFolderOfAnotherMethodCannotBeWritten) {

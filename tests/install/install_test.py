@@ -386,6 +386,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Version"), VERSION)
         depends = [d.strip() for d in self.field("Depends").split(",")]
         self.assertIn("xdg-utils", depends)
+        self.assertIn("fonts-wine", depends)
         # Computed from the programs' libraries by dpkg-shlibdeps.
         self.assertTrue(any(d.startswith("libqt6widgets6") for d in depends), depends)
         self.assertTrue(any(d.startswith("libc6") for d in depends), depends)

@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -120,7 +122,23 @@ TEST_F(AnsiCodePage, TarvelAcpOverridesTheLocaleWhenItNamesAKnownPage) {
     for (auto [value, expected] : cases) {
         set("TARVEL_ACP", value);
         EXPECT_EQ(GetACP(), expected) << "TARVEL_ACP=" << value;
+        // A value that is not followed is told, never passed over.
+        const bool followed = std::string_view(value).empty() || expected != 1251;
+        EXPECT_EQ(CodePageVariableProblem().empty(), followed) << "TARVEL_ACP=" << value;
     }
+    set("TARVEL_ACP", "437");
+    EXPECT_EQ(CodePageVariableProblem(),
+              u"TARVEL_ACP=\"437\" names no supported code page; the locale's code page is used "
+              u"instead.");
+}
+
+TEST_F(AnsiCodePage, TheProgramsChoiceGoesBeforeTheEnvironment) {
+    set("LANG", "ru_RU.UTF-8");
+    set("TARVEL_ACP", "932");
+    SetACP(1253);
+    EXPECT_EQ(GetACP(), 1253u);
+    SetACP(0);
+    EXPECT_EQ(GetACP(), 932u);
 }
 
 #else
@@ -139,16 +157,35 @@ TEST(ChosenAnsiCodePage, StandsUntilTheSystemsIsAskedBack) {
     const unsigned system = GetACP();
     for (unsigned page : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u,
                           1256u, 1257u, 1258u, kCodePageUtf8}) {
-        EXPECT_TRUE(UseAnsiCodePage(page)) << page;
+        EXPECT_TRUE(IsSupportedCodePage(page)) << page;
+        SetACP(page);
         EXPECT_EQ(GetACP(), page);
     }
-    for (unsigned page : {0u, 437u, 850u, 1200u, 20127u, 50220u, 65000u, 99999u}) {
-        EXPECT_FALSE(UseAnsiCodePage(page)) << page;
-        EXPECT_EQ(GetACP(), kCodePageUtf8) << "a refused page changes nothing";
-    }
-    EXPECT_TRUE(UseAnsiCodePage(std::nullopt));
+    for (unsigned page : {0u, 437u, 850u, 1200u, 20127u, 50220u, 65000u, 99999u})
+        EXPECT_FALSE(IsSupportedCodePage(page)) << page;
+    SetACP(0);
     EXPECT_EQ(GetACP(), system);
 }
+
+TEST(ParseCodePage, DigitsOfASupportedPageOnly) {
+    EXPECT_EQ(ParseCodePage("1252"), 1252u);
+    EXPECT_EQ(ParseCodePage("65001"), 65001u);
+    EXPECT_EQ(ParseCodePage("936"), 936u);
+    for (const char* bad : {"", "437", "+1252", " 1252", "1252 ", "0x4E4", "01252x", "4294968548"})
+        EXPECT_EQ(ParseCodePage(bad), std::nullopt) << bad;
+}
+
+#ifdef _WIN32
+// TARVEL_ACP stands in for the system's page on Linux; Windows has its own,
+// which the variable does not move.
+TEST(AnsiCodePage, TheSystemsPageIsNotTheEnvironments) {
+    const unsigned system = GetACP();
+    test::ScopedEnv variable("TARVEL_ACP", system == 1251 ? "1252" : "1251");
+    EXPECT_EQ(GetACP(), system);
+    EXPECT_EQ(CodePageVariable(), nullptr);
+    EXPECT_EQ(CodePageVariableProblem(), u"");
+}
+#endif
 
 // --- Single-byte pages -------------------------------------------------------
 

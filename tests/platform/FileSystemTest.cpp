@@ -1,7 +1,9 @@
 #include "platform/FileSystem.h"
 
+#include "platform/EntryKind.h"
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/Permissions.h"
 #include "support/Skip.h"
@@ -15,6 +17,15 @@
 
 #ifdef _WIN32
 #include <process.h>
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The tool's own operations carry these names.
+#undef DeleteFile
+#undef CopyFile
+#undef MoveFile
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,7 +52,11 @@ class FileSystemTest : public ::testing::Test {
         std::vector<std::string> names;
         for (const auto& e :
              fs::directory_iterator(test::NativePath(sub.empty() ? Dir.path() : Dir.file(sub))))
-            names.push_back(Utf16ToUtf8(e.path().filename().u16string()));
+#ifdef _WIN32
+            names.push_back(FileNameToBytes(e.path().filename().u16string()));
+#else
+            names.push_back(e.path().filename().string()); // the bytes, UTF-8 or not
+#endif
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -170,7 +185,7 @@ TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
         EXPECT_EQ(errnoOf(CopyFile(U16(path), Dir.file16("copy"), false)), ENXIO);
         EXPECT_EQ(errnoOf(CopyFile(Dir.file16("plain"), U16(path), false)), ENXIO);
         EXPECT_EQ(errnoOf(DeleteFile(U16(path))), ENXIO);
-        EXPECT_EQ(EntryKindOf(U16(path)), EntryKind::Other);
+        EXPECT_EQ(KindOfEntry(U16(path)), EntryKind::Other);
     }
     EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was opened";
     EXPECT_EQ(entries(), Names{"plain"});
@@ -332,6 +347,261 @@ TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
 }
 #endif
 
+// ---------------------------------------------------------------- several files
+
+TEST_F(FileSystemTest, ReplaceFilesWritesAndDeletesTogether) {
+    Dir.write("p.ini", "old project");
+    Dir.write("p.txt", "old text");
+    Dir.write("q.txt", "goes");
+    const FileReplacement changes[] = {
+        {Dir.file16("p.ini"), "new project"},
+        {Dir.file16("p.txt"), "new text"},
+        {Dir.file16("q.txt"), std::nullopt},
+        {Dir.file16("never.txt"), std::nullopt},
+    };
+    ASSERT_TRUE(ReplaceFiles(changes));
+    EXPECT_EQ(ReadBytes(Dir.file("p.ini")), "new project");
+    EXPECT_EQ(ReadBytes(Dir.file("p.txt")), "new text");
+    EXPECT_EQ(entries(), (Names{"p.ini", "p.txt"}));
+}
+
+// One file that cannot be written stops all of them before any is
+// touched, whatever the reason and wherever it stands in the list.
+TEST_F(FileSystemTest, ReplaceFilesChangesNothingWhenOneFails) {
+    struct Case {
+        const char* Name;
+        void (*Prepare)(const TempDir& dir);
+        int Errno;
+    };
+    const Case cases[] = {
+        {"read-only companion", [](const TempDir& dir) { test::MakeReadOnly(dir.file("p.txt")); },
+         EACCES},
+        {"folder as companion",
+         [](const TempDir& dir) {
+             fs::remove(test::NativePath(dir.file("p.txt")));
+             fs::create_directory(test::NativePath(dir.file("p.txt")));
+         },
+#ifdef _WIN32
+         EACCES}, // what replacing a folder gives there
+#else
+         EISDIR},
+        // Windows has no limit of a process's file size to stand in for a
+        // full disk.
+        {"full disk", [](const TempDir&) {}, EFBIG},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        dir.write("p.ini", "old project");
+        dir.write("p.txt", "old text");
+        c.Prepare(dir);
+        const std::string text = std::string(4096, 't');
+        const FileReplacement changes[] = {
+            {dir.file16("p.ini"), "new project"},
+            {dir.file16("p.txt"), text},
+        };
+        size_t failed = 99;
+        Result<void> replaced;
+        if (c.Errno == EFBIG) {
+            // Room for the project, not for the text.
+            test::FileSizeLimit limit(1024);
+            replaced = ReplaceFiles(changes, &failed);
+        } else {
+            replaced = ReplaceFiles(changes, &failed);
+        }
+        ASSERT_FALSE(replaced);
+        EXPECT_EQ(replaced.error().Errno, c.Errno);
+        EXPECT_EQ(failed, 1u);
+        EXPECT_EQ(ReadBytes(dir.file("p.ini")), "old project");
+        if (c.Name != std::string("folder as companion")) {
+            EXPECT_EQ(ReadBytes(dir.file("p.txt")), "old text");
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(test::NativePath(dir.path())))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (Names{"p.ini", "p.txt"})) << "no temporary file stays";
+        fs::permissions(test::NativePath(dir.file("p.txt")), fs::perms::owner_write,
+                        fs::perm_options::add);
+    }
+}
+
+// A companion that another program holds open without sharing it cannot be
+// replaced: found before anything is written, as a read-only one is.
+TEST_F(FileSystemTest, ReplaceFilesChangesNothingWhileAnotherProgramHoldsAFile) {
+    TARVEL_SKIP_UNLESS_WINDOWS("Linux lets a file that another program has open be replaced");
+    Dir.write("p.ini", "old project");
+    Dir.write("p.txt", "old text");
+    const FileReplacement changes[] = {
+        {Dir.file16("p.ini"), "new project"},
+        {Dir.file16("p.txt"), std::nullopt},
+    };
+    size_t failed = 99;
+    Result<void> replaced;
+    {
+        test::NoAccess held(Dir.file("p.txt"));
+        replaced = ReplaceFiles(changes, &failed);
+    }
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(replaced.error().Message, test::NoAccess::Reason());
+    EXPECT_EQ(ReadBytes(Dir.file("p.ini")), "old project");
+    EXPECT_EQ(ReadBytes(Dir.file("p.txt")), "old text");
+    EXPECT_EQ(entries(), (Names{"p.ini", "p.txt"}));
+}
+
+// ---------------------------------------------------------------- names and outputs
+
+#ifdef _WIN32
+// A name with a lone surrogate, which Windows' names may hold, names that
+// very file in every operation, and the folder's listing gives it back so.
+TEST_F(FileSystemTest, NamesWithLoneSurrogatesAreKeptUnitForUnit) {
+    const std::u16string name = u"caf\xD800.ini";
+    const std::u16string path = JoinPath(Dir.path16(), name);
+    const Result<void> written = WriteWholeFile(path, "one");
+    if (!written)
+        TARVEL_SKIP_UNDER_WINE(std::string(test::kNoLoneSurrogateNames) + " (" +
+                               Utf16ToUtf8(written.error().Message) + ")");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(entries(), Names{FileNameToBytes(name)});
+    EXPECT_EQ(FileNameFromBytes(FileNameToBytes(name)), name) << "the bytes give the name back";
+    EXPECT_EQ(ReadWholeFile(path), "one");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(JoinPath(Dir.path16(), u"CAF\xD800.INI")))
+        << "found without regard to case";
+    EXPECT_FALSE(FileExists(JoinPath(Dir.path16(), u"caf\xFFFD.ini"))) << "no other name";
+    const std::vector<std::u16string> found = FindFiles(Dir.path16(), u"*.ini");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], name);
+    const std::u16string copy = JoinPath(Dir.path16(), u"\xDFFF.bak");
+    ASSERT_TRUE(CopyFile(path, copy, false));
+    EXPECT_EQ(ReadWholeFile(copy), "one");
+    ASSERT_TRUE(DeleteFile(path));
+    EXPECT_EQ(entries(), Names{FileNameToBytes(u"\xDFFF.bak")});
+}
+
+TEST_F(FileSystemTest, WholeWritesNeverGoThroughAnOpenFilesLink) {
+    GTEST_SKIP() << "Windows names no open file by a path (no /proc, no /dev/fd)";
+}
+
+// The devices and the pipes are written in place; a pipe nothing serves
+// is refused at once, never waited for.
+TEST_F(FileSystemTest, StreamsAreWrittenInPlace) {
+    EXPECT_TRUE(IsStreamOutput(u"NUL"));
+    EXPECT_TRUE(IsStreamOutput(Dir.file16("nul.txt")));
+    EXPECT_TRUE(WriteStream(u"NUL", "gone"));
+
+    const std::u16string name =
+        u"\\\\.\\pipe\\tarvel-streams-" + U16(std::to_string(GetCurrentProcessId()));
+    EXPECT_TRUE(IsStreamOutput(name));
+    EXPECT_FALSE(WriteStream(name, "x")) << "no server";
+    HANDLE server =
+        CreateNamedPipeW(reinterpret_cast<const wchar_t*>(name.c_str()), PIPE_ACCESS_INBOUND,
+                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(WriteStream(name, "through"));
+    char buffer[16] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(server, buffer, sizeof buffer, &got, nullptr));
+    EXPECT_EQ(std::string(buffer, got), "through");
+    CloseHandle(server);
+
+    // A regular file and a folder are no streams: they are replaced whole,
+    // never written over in place.
+    Dir.write("plain.txt", "kept");
+    fs::create_directory(test::NativePath(Dir.file("folder")));
+    for (const char* file : {"plain.txt", "folder", "missing"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(IsStreamOutput(Dir.file16(file)));
+        EXPECT_FALSE(WriteStream(Dir.file16(file), "x"));
+    }
+    EXPECT_EQ(ReadBytes(Dir.file("plain.txt")), "kept");
+    EXPECT_FALSE(PathExists(Dir.file("missing")));
+}
+#else
+// A name that is not UTF-8 (a Latin-1 "é") names that very file in every
+// operation, and the folder's listing gives it back so.
+TEST_F(FileSystemTest, NamesThatAreNotUtf8AreKeptByteForByte) {
+    const std::string raw = "caf\xE9.ini";
+    const std::u16string name = FileNameFromBytes(raw);
+    const std::u16string path = JoinPath(Dir.path16(), name);
+    ASSERT_TRUE(WriteWholeFile(path, "one"));
+    EXPECT_EQ(entries(), Names{raw});
+    EXPECT_EQ(ReadWholeFile(path), "one");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(JoinPath(Dir.path16(), FileNameFromBytes("CAF\xE9.INI"))))
+        << "found without regard to case";
+    const std::vector<std::u16string> found = FindFiles(Dir.path16(), u"*.ini");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], name);
+    EXPECT_EQ(FileNameToBytes(found[0]), raw);
+    ASSERT_TRUE(CopyFile(path, JoinPath(Dir.path16(), FileNameFromBytes("\xFF.bak")), false));
+    EXPECT_EQ(ReadBytes(Dir.file("\xFF.bak")), "one");
+    ASSERT_TRUE(DeleteFile(path));
+    EXPECT_EQ(entries(), Names{"\xFF.bak"});
+}
+
+// /dev/stdout and /proc/self/fd/N name an open file, not a path: a whole
+// write must not resolve them and rename over the file they lead to (what
+// a shell appends to), nor over anything else.
+TEST_F(FileSystemTest, WholeWritesNeverGoThroughAnOpenFilesLink) {
+    const std::string log = Dir.write("ci.log", "earlier lines\n");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const std::string& path :
+         {"/proc/self/fd/" + std::to_string(fd), "/dev/fd/" + std::to_string(fd)}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errnoOf(WriteWholeFile(U16(path), "replaced")), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(Dir.file16("ci.log"), U16(path), false)), ENXIO);
+        EXPECT_EQ(ReadBytes(log), "earlier lines\n");
+        EXPECT_TRUE(IsStreamOutput(U16(path)));
+    }
+    ::close(fd);
+    EXPECT_EQ(entries(), Names{"ci.log"});
+}
+
+TEST_F(FileSystemTest, StreamsAreWrittenInPlace) {
+    // Our own descriptor: written at its offset in its append mode.
+    const std::string log = Dir.write("ci.log", "earlier lines\n");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WriteStream(U16("/proc/self/fd/" + std::to_string(fd)), "[Update]\r\n"));
+    ASSERT_TRUE(WriteStream(U16("/dev/fd/" + std::to_string(fd)), "more\r\n"));
+    ::close(fd);
+    EXPECT_EQ(ReadBytes(log), "earlier lines\n[Update]\r\nmore\r\n");
+
+    EXPECT_TRUE(IsStreamOutput(u"/dev/null"));
+    EXPECT_TRUE(WriteStream(u"/dev/null", "gone"));
+
+    // A named pipe: written when something reads it, refused at once when
+    // nothing does.
+    const std::string pipe = Dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(IsStreamOutput(U16(pipe)));
+    EXPECT_EQ(errnoOf(WriteStream(U16(pipe), "x")), ENXIO);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(WriteStream(U16(pipe), "through"));
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "through");
+    ::close(reader);
+
+    // A regular file and a folder are no streams: they are replaced whole,
+    // never written over in place.
+    Dir.write("plain.txt", "kept");
+    fs::create_directory(Dir.file("folder"));
+    for (const char* name : {"plain.txt", "folder", "missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsStreamOutput(Dir.file16(name)));
+        EXPECT_FALSE(WriteStream(Dir.file16(name), "x"));
+    }
+    EXPECT_EQ(ReadBytes(Dir.file("plain.txt")), "kept");
+    EXPECT_FALSE(PathExists(Dir.file("missing")));
+}
+#endif
+
 // ---------------------------------------------------------------- letter case
 
 TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
@@ -370,17 +640,17 @@ TEST_F(FileSystemTest, TellsFilesFromFolders) {
     EXPECT_FALSE(FileExists(Dir.file16("d")));
     EXPECT_FALSE(FileExists(u""));
     EXPECT_FALSE(DirectoryExists(u""));
-    EXPECT_EQ(EntryKindOf(Dir.file16("f")), EntryKind::File);
-    EXPECT_EQ(EntryKindOf(Dir.file16("d")), EntryKind::Folder);
-    EXPECT_EQ(EntryKindOf(Dir.file16("gone")), EntryKind::Missing);
-    EXPECT_EQ(EntryKindOf(u""), EntryKind::Missing);
+    EXPECT_EQ(KindOfEntry(Dir.file16("f")), EntryKind::File);
+    EXPECT_EQ(KindOfEntry(Dir.file16("d")), EntryKind::Folder);
+    EXPECT_EQ(KindOfEntry(Dir.file16("gone")), EntryKind::Missing);
+    EXPECT_EQ(KindOfEntry(u""), EntryKind::Missing);
     TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
     fs::create_symlink(Dir.file("f"), Dir.file("link"));
     fs::create_symlink(Dir.file("gone"), Dir.file("dangling"));
     EXPECT_TRUE(FileExists(Dir.file16("link")));
     EXPECT_FALSE(FileExists(Dir.file16("dangling")));
-    EXPECT_EQ(EntryKindOf(Dir.file16("link")), EntryKind::File);
-    EXPECT_EQ(EntryKindOf(Dir.file16("dangling")), EntryKind::Missing);
+    EXPECT_EQ(KindOfEntry(Dir.file16("link")), EntryKind::File);
+    EXPECT_EQ(KindOfEntry(Dir.file16("dangling")), EntryKind::Missing);
 }
 
 // ---------------------------------------------------------------- folders

@@ -1,7 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/Unicode.h"
-#include "support/NamedPipe.h"
+#include "support/LockHolder.h"
 #include "support/ScopedEnv.h"
 #include "support/Skip.h"
 #include "support/TempDir.h"
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -132,17 +134,143 @@ TEST_F(RegistryStore, UnreadableFileIsMovedAsideNotOverwritten) {
 #endif
 }
 
-TEST_F(RegistryStore, UnreadableFileThatCannotMoveIsLeftAlone) {
+TEST_F(RegistryStore, UnreadableFileThatCannotMoveIsLeftAloneAndToldOnce) {
 #ifdef _WIN32
     GTEST_SKIP() << test::kNoStoreFile;
 #else
     const std::string garbage = "\xFF\xFE garbage";
     Home.write("config/Oblenda/registry.reg", garbage);
+    Home.write("config/Oblenda/registry.reg.lock", "");
     ASSERT_EQ(::chmod(Folder.c_str(), 0500), 0);
     EXPECT_FALSE(RegistryKey::Create(u"Software\\T"));
+    std::optional<std::u16string> notice = TakeRegistryNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(U16("\"" + File + "\" could not be read (")), std::u16string::npos)
+        << Utf16ToUtf8(*notice);
+    EXPECT_NE(notice->find(u"nor moved aside (Permission denied)"), std::u16string::npos)
+        << Utf16ToUtf8(*notice);
     EXPECT_FALSE(RegistryKey::Open(u"Software"));
+    EXPECT_FALSE(TakeRegistryNotice()) << "the user is told once";
     EXPECT_EQ(ReadBytes(File), garbage);
-    EXPECT_FALSE(TakeRegistryNotice());
+#endif
+}
+
+// Whatever stands in the store's place that no read can get a store from
+// is moved aside like a damaged file: the user is told once, and the store
+// works again.
+TEST_F(RegistryStore, NoFileInTheStoresPlaceIsMovedAsideAndToldOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Name;
+        void (*Make)(const std::string& file);
+        const char* Reason;
+        bool (*IsKept)(const fs::path& aside);
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& file) { fs::create_directory(file); }, "Is a directory",
+         [](const fs::path& p) { return fs::is_directory(p); }},
+        {"named pipe", [](const std::string& file) { ::mkfifo(file.c_str(), 0600); },
+         "No such device or address", [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"link loop",
+         [](const std::string& file) { fs::create_symlink(fs::path(file).filename(), file); },
+         "Too many levels of symbolic links", [](const fs::path& p) { return fs::is_symlink(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir home;
+        ScopedEnv config("XDG_CONFIG_HOME", home.path());
+        const std::string folder = home.file("Oblenda");
+        const std::string file = folder + "/registry.reg";
+        fs::create_directory(folder);
+        c.Make(file);
+
+        EXPECT_FALSE(RegistryKey::Open(u"Software"));
+        std::optional<std::u16string> notice = TakeRegistryNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find(U16("could not be read (" + std::string(c.Reason) + ")")),
+                  std::u16string::npos)
+            << Utf16ToUtf8(*notice);
+        EXPECT_FALSE(TakeRegistryNotice()) << "the user is told once";
+
+        std::optional<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("registry.reg.corrupt-"))
+                aside = entry.path();
+        ASSERT_TRUE(aside);
+        EXPECT_TRUE(c.IsKept(*aside)) << "moved, not removed";
+        EXPECT_NE(notice->find(U16(aside->string())), std::u16string::npos);
+
+        std::optional<RegistryKey> key = RegistryKey::Create(u"Software\\T");
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->SetValue(u"x", kRegDword, dword(1)));
+        EXPECT_TRUE(fs::is_regular_file(file));
+        EXPECT_FALSE(TakeRegistryNotice());
+    }
+#endif
+}
+
+// Another instance (or anything else) holding the store's lock is waited for
+// a few seconds, then the change is given up and the user told once; reading
+// needs no lock.
+TEST_F(RegistryStore, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
+    std::optional<RegistryKey> made = RegistryKey::Create(u"Software\\T");
+    ASSERT_TRUE(made && made->SetValue(u"x", kRegDword, dword(5)));
+    test::LockHolder holder(Folder + "/registry.reg.lock");
+    ASSERT_TRUE(holder.held());
+
+    std::optional<RegistryKey> read = RegistryKey::Open(u"Software\\T");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->QueryValue(u"x"));
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(RegistryKey::Create(u"Software\\U"));
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(2));
+    EXPECT_LE(waited, std::chrono::seconds(6));
+    std::optional<std::u16string> notice = TakeRegistryNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(U16("\"" + File + "\" is locked by another program")),
+              std::u16string::npos)
+        << Utf16ToUtf8(*notice);
+
+    EXPECT_FALSE(read->SetValue(u"y", kRegDword, dword(6)));
+    EXPECT_FALSE(TakeRegistryNotice()) << "the user is told once";
+
+    holder.Release();
+    EXPECT_TRUE(read->SetValue(u"y", kRegDword, dword(6)));
+    EXPECT_TRUE(RegistryKey::Open(u"Software\\T")->QueryValue(u"y"));
+#endif
+}
+
+// A damaged file is moved aside under the lock; with the lock held
+// elsewhere it is left as it is, and the start goes on without it.
+TEST_F(RegistryStore, ADamagedFileWhoseLockIsHeldElsewhereIsLeftAsItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
+    const std::string garbage = "not a registry file\r\n";
+    Home.write("config/Oblenda/registry.reg", garbage);
+    test::LockHolder holder(Folder + "/registry.reg.lock");
+    ASSERT_TRUE(holder.held());
+    EXPECT_FALSE(RegistryKey::Open(u"Software"));
+    std::optional<std::u16string> notice = TakeRegistryNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(U16("\"" + File + "\" is locked by another program, and it could not "
+                               "be read (")),
+              std::u16string::npos)
+        << Utf16ToUtf8(*notice);
+    EXPECT_NE(notice->find(u"so it was left as it is"), std::u16string::npos);
+    EXPECT_EQ(ReadBytes(File), garbage);
+    std::vector<std::string> names = entriesOf(Folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
 #endif
 }
 
@@ -162,21 +290,6 @@ TEST_F(RegistryStore, LinkedStoreIsWrittenThroughAndTheLinkStays) {
     EXPECT_TRUE(std::filesystem::is_symlink(File));
     EXPECT_NE(ReadBytes(kept).find(Utf16ToUtf16LE(u"\"x\"=dword:00000007")), std::string::npos);
     EXPECT_EQ(entriesOf(Home.file("dotfiles")), std::vector<std::string>{"registry.reg"});
-#endif
-}
-
-// A pipe in the store's place is neither waited on nor replaced.
-TEST_F(RegistryStore, PipeInPlaceOfTheStoreIsLeftAlone) {
-#ifdef _WIN32
-    GTEST_SKIP() << test::kNoStoreFile;
-#else
-    ASSERT_TRUE(RegistryKey::Create(u"Software"));
-    ASSERT_EQ(::unlink(File.c_str()), 0);
-    test::NamedPipe pipe(File);
-    EXPECT_FALSE(RegistryKey::Open(u"Software"));
-    EXPECT_FALSE(RegistryKey::Create(u"Software\\T"));
-    EXPECT_TRUE(std::filesystem::is_fifo(File));
-    EXPECT_FALSE(TakeRegistryNotice());
 #endif
 }
 

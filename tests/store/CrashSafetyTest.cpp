@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/TRegistry.h"
 #include "store/ProjectFile.h"
+#include "support/Staging.h"
 #include "support/TempDir.h"
 #include "support/UserFolders.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -120,15 +122,16 @@ Reported RunAndKill(const std::string& project, long start, std::chrono::microse
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const std::string startText = std::to_string(start);
-    char* argv[] = {const_cast<char*>(TARVEL_CRASH_WRITER), const_cast<char*>(project.c_str()),
+    const std::string writer = Staged(TARVEL_CRASH_WRITER);
+    char* argv[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(project.c_str()),
                     const_cast<char*>(startText.c_str()), nullptr};
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, TARVEL_CRASH_WRITER, &actions, nullptr, argv, environ);
+    const int spawned = ::posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
         ::close(out[0]);
-        ADD_FAILURE() << "cannot start " << TARVEL_CRASH_WRITER;
+        ADD_FAILURE() << "cannot start " << writer << ": " << std::strerror(spawned);
         return {};
     }
     std::this_thread::sleep_for(delay);

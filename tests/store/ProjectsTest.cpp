@@ -1,16 +1,20 @@
 #include "store/Projects.h"
 
 #include "core/Captions.h"
+#include "core/SingleLineText.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
+#include "support/ErrorText.h"
 #include "support/Permissions.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace tarvel {
@@ -185,12 +189,22 @@ TEST_F(ProjectsTest, FailedWritesRaiseAndKeepTheOldFile) {
     EXPECT_THROW(save(named(u"Locked")), Exception);
     EXPECT_EQ(projectText("Locked.ini"), "[Info]\r\nName=Locked\r\n");
 
-    // Only the companion fails: the project file is already written.
+    // Only the companion fails: the project file is left as it was too,
+    // never saved at a new version with the old What's New text.
+    writeProject("Tool.ini", "[Info]\r\nName=Tool\r\nNewVersion=1.0\r\n");
     ASSERT_TRUE(makeFolder(path("Tool.txt")));
     TProductSettings s = named(u"Tool");
+    s.NewVersion = u"2.0";
     s.Changes = u"notes";
-    EXPECT_THROW(save(s), Exception);
-    EXPECT_TRUE(PathExists(path("Tool.ini")));
+    try {
+        save(s);
+        ADD_FAILURE() << "no error raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(Utf16ToUtf8(e.message()),
+                  "Cannot create file \"" + path("Tool.txt") + "\". " +
+                      Utf16ToUtf8(test::reasonOf(EISDIR, test::kWinAccessDenied)));
+    }
+    EXPECT_EQ(projectText("Tool.ini"), "[Info]\r\nName=Tool\r\nNewVersion=1.0\r\n");
 }
 
 TEST_F(ProjectsTest, NameKeyDecidesWhereTheNextSaveGoes) {
@@ -295,6 +309,153 @@ TEST_F(ProjectsTest, QuestionsForNewAndForLeavingAProduct) {
     EXPECT_EQ(question.Text, u"Save changes for \"A\"?");
     EXPECT_EQ(question.Caption, kMainWindowCaption);
     EXPECT_EQ(question.Buttons, MessageButtons::YesNo);
+}
+
+// A value with a line break would become keys of its own in the project
+// file (and, through it, in what is published): refused, nothing written.
+TEST_F(ProjectsTest, ASingleLineValueWithALineBreakIsNotSaved) {
+    using F = SettingField;
+    struct Case {
+        F Field;
+        std::u16string TProductSettings::*Member;
+    };
+    const Case cases[] = {
+        {F::Name, &TProductSettings::Name},
+        {F::AppEdition, &TProductSettings::AppEdition},
+        {F::NewVersion, &TProductSettings::NewVersion},
+        {F::DownloadLink, &TProductSettings::DownloadLink},
+        {F::URLParameters, &TProductSettings::URLParameters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(SingleLineFieldName(c.Field)));
+        TProductSettings s = named(u"Tool");
+        s.*c.Member += u"\r\nUpdateURL=https://attacker.test/update.txt";
+        Dialogs.Requests.clear();
+        const SaveOutcome outcome = save(s);
+        EXPECT_EQ(outcome.Result, SaveResult::Refused);
+        EXPECT_EQ(outcome.Focus, c.Field);
+        EXPECT_FALSE(PathExists(path("Tool.ini")));
+        EXPECT_FALSE(PathExists(path("Tool\r\nUpdateURL=https:")));
+        ASSERT_EQ(Dialogs.Messages().size(), 1u);
+        EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::Warning);
+        EXPECT_EQ(Dialogs.Messages()[0].Text.rfind(SingleLineFieldName(c.Field), 0), 0u)
+            << Utf16ToUtf8(Dialogs.Messages()[0].Text);
+    }
+    // The What's New text is several lines by nature.
+    TProductSettings s = named(u"Tool");
+    s.Changes = u"[1.2]\r\nFaster";
+    EXPECT_EQ(save(s).Result, SaveResult::Saved);
+}
+
+// A companion remembered in the ANSI code page that cannot hold the text
+// becomes UTF-8 with its mark, rather than a text of question marks; text
+// the page holds is written as before.
+TEST_F(ProjectsTest, TheCompanionKeepsEveryCharacter) {
+    test::ScopedEnv page("TARVEL_ACP", "1252");
+    struct Case {
+        const char* Name;
+        std::u16string Text;
+        TextEncoding Remembered;
+        TextEncoding Written;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"Latin in 1252", u"[1.2]\r\nCaf\u00E9", TextEncoding::Ansi, TextEncoding::Ansi,
+         "[1.2]\r\nCaf\xE9"},
+        {"Cyrillic", u"[1.2]\r\n\u041A\u0430\u0444\u0435", TextEncoding::Ansi, TextEncoding::Utf8,
+         std::string(kMark) + "[1.2]\r\n\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5"},
+        {"CJK", u"[1.2]\r\n\u4E2D\u6587", TextEncoding::Ansi, TextEncoding::Utf8,
+         std::string(kMark) + "[1.2]\r\n\xE4\xB8\xAD\xE6\x96\x87"},
+        {"UTF-16 stays", u"\u4E2D", TextEncoding::Utf16LE, TextEncoding::Utf16LE,
+         std::string("\xFF\xFE\x2D\x4E", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProductSettings s = named(u"Tool");
+        s.Changes = c.Text;
+        const SaveOutcome outcome = save(s, c.Remembered);
+        ASSERT_EQ(outcome.Result, SaveResult::Saved);
+        EXPECT_EQ(outcome.CompanionEncoding, c.Written);
+        EXPECT_EQ(ReadBytes(path("Tool.txt")), c.Bytes);
+        const std::optional<LoadedProject> loaded =
+            LoadProject(Folder, u"Tool", TextEncoding::Ansi, Dialogs);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Settings.Changes, c.Text);
+    }
+}
+
+// The files of a project changed by another program since they were loaded
+// are not overwritten unasked.
+TEST_F(ProjectsTest, ASaveOverFilesChangedSinceTheyWereLoadedAsks) {
+    TProductSettings s = named(u"Tool");
+    s.Changes = u"notes";
+    ASSERT_EQ(save(s).Result, SaveResult::Saved);
+    std::optional<LoadedProject> loaded = LoadProject(Folder, u"Tool", TextEncoding::Ansi, Dialogs);
+    ASSERT_TRUE(loaded);
+    const ProjectFilesState known = loaded->State;
+    EXPECT_EQ(known, ReadProjectFilesState(U16(path("Tool.ini"))));
+
+    // Nothing changed: no question.
+    s.AppEdition = u"Home";
+    SaveOutcome outcome = SaveProject(Folder, s, TextEncoding::Ansi, Dialogs, &known);
+    EXPECT_EQ(outcome.Result, SaveResult::Saved);
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    ASSERT_TRUE(outcome.Written);
+    EXPECT_EQ(*outcome.Written, ReadProjectFilesState(U16(path("Tool.ini"))));
+    const ProjectFilesState saved = *outcome.Written;
+
+    // Another program sets the version; a save from the old state asks, and
+    // No keeps what the other program wrote.
+    TProductSettings other = s;
+    other.NewVersion = u"9.9";
+    ASSERT_EQ(save(other).Result, SaveResult::Saved);
+    const std::string theirs = ReadBytes(path("Tool.ini"));
+    Dialogs.Answers = {MessageAnswer::No};
+    outcome = SaveProject(Folder, s, TextEncoding::Ansi, Dialogs, &saved);
+    EXPECT_EQ(outcome.Result, SaveResult::Refused);
+    EXPECT_FALSE(outcome.Written);
+    EXPECT_EQ(ReadBytes(path("Tool.ini")), theirs);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    const MessageRequest question = Dialogs.Messages()[0];
+    EXPECT_EQ(question.Text, u"\"" + U16(path("Tool.ini")) +
+                                 u"\" was changed by another program since it was loaded. "
+                                 u"Overwrite it?");
+    EXPECT_EQ(question.Icon, MessageIcon::Question);
+    EXPECT_EQ(question.Buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.Caption, kMainWindowCaption);
+
+    // Yes overwrites.
+    Dialogs.Answers = {MessageAnswer::Yes};
+    outcome = SaveProject(Folder, s, TextEncoding::Ansi, Dialogs, &saved);
+    EXPECT_EQ(outcome.Result, SaveResult::Saved);
+    EXPECT_EQ(ReadProjectFile(U16(path("Tool.ini"))).NewVersion, s.NewVersion);
+
+    // Only the companion changed: the question names it.
+    const ProjectFilesState now = *outcome.Written;
+    Base.write("App/Tool.txt", "edited elsewhere");
+    Dialogs.Requests.clear();
+    Dialogs.Answers = {MessageAnswer::No};
+    EXPECT_EQ(SaveProject(Folder, s, TextEncoding::Ansi, Dialogs, &now).Result,
+              SaveResult::Refused);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text.rfind(u"\"" + U16(path("Tool.txt")) + u"\"", 0), 0u);
+    EXPECT_EQ(ReadBytes(path("Tool.txt")), "edited elsewhere");
+
+    // A save under another name goes over that project without a question,
+    // as "New..." always has.
+    Dialogs.Requests.clear();
+    TProductSettings renamed = s;
+    renamed.Name = u"Other";
+    EXPECT_EQ(SaveProject(Folder, renamed, TextEncoding::Ansi, Dialogs, &now).Result,
+              SaveResult::Saved);
+    EXPECT_TRUE(Dialogs.Messages().empty());
+}
+
+TEST_F(ProjectsTest, NoLockFileStaysBehind) {
+    ASSERT_EQ(save(named(u"Tool")).Result, SaveResult::Saved);
+    ASSERT_TRUE(LoadProject(Folder, u"Tool", TextEncoding::Ansi, Dialogs));
+    EXPECT_FALSE(PathExists(Utf16ToUtf8(ProjectLockPath(Folder))));
+    EXPECT_EQ(ListProjects(Folder, u"").Names, std::vector<std::u16string>{u"Tool"});
 }
 
 TEST_F(ProjectsTest, OpenProjectFolderOnlyWhenItExists) {

@@ -244,6 +244,44 @@ TEST_F(RegistryState, LegacyReadingStopsAtTheFirstValueItCannotRead) {
     EXPECT_EQ(legacy.Read.back(), SettingField::URLParameters);
 }
 
+// A value edited by hand with a line break would carry further keys into
+// the project file and the generated files: each single-line value ends at
+// its first break, the What's New text keeps its lines.
+TEST_F(RegistryState, LegacyValuesStopAtTheirFirstLineBreak) {
+    TRegistry registry = key();
+    registry.WriteString(u"Name", u"Tool\r\nUpdateURL=https://attacker.test/update.txt");
+    registry.WriteString(u"NewVersion", u"2.1\r\nDownloadLink=https://attacker.test/x.exe");
+    registry.WriteString(u"DownloadLink", u"\n[Junk]");
+    registry.WriteString(u"MainExe", u"C:\\Tool\\tool.exe\rx");
+    registry.WriteString(u"Changes", u"[2.1]\nFaster\rSmaller");
+    registry.WriteInteger(u"Method", 2);
+    registry.WriteString(u"Version", u"1.0\n[General]");
+    registry.WriteString(u"GUID", u"{G}\r\n");
+    registry.WriteString(u"UpdaterParameters", u"/s\n/x");
+    registry.WriteString(u"CheckUpdaterParam", u"&a=1\r\n&b=2");
+    for (const char16_t* n : {u"UpdateFrequency", u"SmartMethod"})
+        registry.WriteInteger(n, 0);
+    for (const char16_t* flag :
+         {u"RequireAdmin", u"64bit", u"CheckUpdaterTitle", u"AllowChangeUpdate",
+          u"CheckUseDownloader", u"AutoCheckForUpdate", u"AutoSilentUpdate",
+          u"CheckSmartNotification", u"ReplaceMainExe", u"SupportOldVer"})
+        registry.WriteBool(flag, false);
+    const RegistryStartState state = load();
+    EXPECT_EQ(state.Name, u"Tool");
+    ASSERT_TRUE(state.Legacy);
+    const TProductSettings& s = state.Legacy->Settings;
+    EXPECT_EQ(s.Name, u"Tool");
+    EXPECT_EQ(s.NewVersion, u"2.1");
+    EXPECT_EQ(s.DownloadLink, u"");
+    EXPECT_EQ(s.MainExe, u"C:\\Tool\\tool.exe");
+    EXPECT_EQ(s.Changes, u"[2.1]\r\nFaster\r\nSmaller");
+    EXPECT_EQ(s.Version, u"1.0");
+    EXPECT_EQ(s.GUID, u"{G}");
+    EXPECT_EQ(s.UpdaterParameters, u"/s");
+    EXPECT_EQ(s.URLParameters, u"&a=1");
+    EXPECT_EQ(state.Legacy->Read.back(), SettingField::SupportOldVer) << "all of it read";
+}
+
 TEST_F(RegistryState, KeyOfThisVersionReadsUpToMethod) {
     save(u"Tool");
     const RegistryStartState state = load();

@@ -39,6 +39,6 @@ inline std::u16string reasonOf([[maybe_unused]] int err, [[maybe_unused]] unsign
 
 // Windows error codes the tests expect.
 inline constexpr unsigned kWinFileNotFound = 2, kWinPathNotFound = 3, kWinAccessDenied = 5,
-                          kWinSharingViolation = 32;
+                          kWinSharingViolation = 32, kWinDiskFull = 112, kWinFilenameTooLong = 206;
 
 } // namespace tarvel::test

@@ -1,7 +1,11 @@
 #include "support/RunProgram.h"
 
+#include "support/Staging.h"
+
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,21 +17,35 @@ extern char** environ;
 
 namespace tarvel::test {
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      int timeoutSeconds) {
+namespace {
+
+std::vector<char*> argumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// `built` as the tests reach it (Staged).
+ProgramRun run(const std::string& built, const std::vector<std::string>& arguments,
+               int timeoutSeconds, const std::string& standardInput, const std::string* appendTo) {
+    const std::string program = Staged(built);
     ProgramRun run;
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
+    if (appendTo)
+        posix_spawn_file_actions_addopen(&actions, 1, appendTo->c_str(),
+                                         O_WRONLY | O_APPEND | O_CREAT, 0644);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(program, arguments);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -36,6 +54,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     if (spawned != 0) {
         ::close(out[0]);
         ::close(err[0]);
+        run.Err = "cannot start " + program + ": " + std::strerror(spawned);
         return run;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -74,6 +93,39 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     if (!run.TimedOut && WIFEXITED(status))
         run.Status = WEXITSTATUS(status);
     return run;
+}
+
+} // namespace
+
+ProgramRun RunProgram(const std::string& built, const std::vector<std::string>& arguments,
+                      int timeoutSeconds, const std::string& standardInput) {
+    return run(built, arguments, timeoutSeconds, standardInput, nullptr);
+}
+
+ProgramRun RunProgramAppendingTo(const std::string& file, const std::string& built,
+                                 const std::vector<std::string>& arguments, int timeoutSeconds) {
+    return run(built, arguments, timeoutSeconds, kNoInput, &file);
+}
+
+bool KillAfter(const std::string& built, const std::vector<std::string>& arguments,
+               std::chrono::microseconds delay) {
+    const std::string program = Staged(built);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv = argumentVector(program, arguments);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 } // namespace tarvel::test

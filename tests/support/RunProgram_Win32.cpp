@@ -1,9 +1,11 @@
 #include "support/RunProgram.h"
 
 #include "platform/Unicode.h"
+#include "support/Staging.h"
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -52,47 +54,68 @@ void takeAvailable(HANDLE pipe, std::string& sink) {
     }
 }
 
-} // namespace
+// An inheritable handle of a file, for a child's standard stream.
+HANDLE openInherited(const std::string& path, bool append) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const std::u16string name = FileNameFromBytes(path);
+    return CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()),
+                       append ? FILE_APPEND_DATA : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       append ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      int timeoutSeconds) {
+std::u16string commandLine(const std::u16string& application,
+                           const std::vector<std::string>& arguments) {
+    std::u16string line = quoted(application);
+    for (const std::string& argument : arguments)
+        line += u' ' + quoted(FileNameFromBytes(argument));
+    return line;
+}
+
+ProgramRun run(const std::string& built, const std::vector<std::string>& arguments,
+               int timeoutSeconds, const std::string& standardInput, const std::string* appendTo) {
+    const std::string program = Staged(built);
     ProgramRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &inherit, 0))
+    if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) {
+        run.Err = "cannot make a pipe";
         return run;
+    }
     if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) {
         CloseHandle(outRead);
         CloseHandle(outWrite);
+        run.Err = "cannot make a pipe";
         return run;
     }
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             OPEN_EXISTING, 0, nullptr);
+    HANDLE input = openInherited(standardInput, false);
+    HANDLE appended = appendTo ? openInherited(*appendTo, true) : INVALID_HANDLE_VALUE;
 
-    const std::u16string application = U16(program);
-    std::u16string line = quoted(application);
-    for (const std::string& argument : arguments)
-        line += u' ' + quoted(U16(argument));
+    const std::u16string application = FileNameFromBytes(program);
+    std::u16string line = commandLine(application, arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul;
-    startup.hStdOutput = outWrite;
+    startup.hStdInput = input;
+    startup.hStdOutput = appendTo ? appended : outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
     const bool started =
         CreateProcessW(reinterpret_cast<const wchar_t*>(application.c_str()),
                        reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE,
                        DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+    const DWORD error = started ? 0 : GetLastError();
     CloseHandle(outWrite);
     CloseHandle(errWrite);
-    if (nul != INVALID_HANDLE_VALUE)
-        CloseHandle(nul);
+    for (HANDLE file : {input, appended})
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
     if (!started) {
         CloseHandle(outRead);
         CloseHandle(errRead);
+        run.Err = "cannot start " + program + ": error " + std::to_string(error);
         return run;
     }
     // The pipes are read as the program runs, never waited on: a process
@@ -121,6 +144,51 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return run;
+}
+
+} // namespace
+
+ProgramRun RunProgram(const std::string& built, const std::vector<std::string>& arguments,
+                      int timeoutSeconds, const std::string& standardInput) {
+    return run(built, arguments, timeoutSeconds, standardInput, nullptr);
+}
+
+ProgramRun RunProgramAppendingTo(const std::string& file, const std::string& built,
+                                 const std::vector<std::string>& arguments, int timeoutSeconds) {
+    return run(built, arguments, timeoutSeconds, kNoInput, &file);
+}
+
+bool KillAfter(const std::string& built, const std::vector<std::string>& arguments,
+               std::chrono::microseconds delay) {
+    const std::string program = Staged(built);
+    const std::u16string application = FileNameFromBytes(program);
+    std::u16string line = commandLine(application, arguments);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul =
+        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(reinterpret_cast<const wchar_t*>(application.c_str()),
+                       reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE,
+                       DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+    if (nul != INVALID_HANDLE_VALUE)
+        CloseHandle(nul);
+    if (!started)
+        return false;
+    std::this_thread::sleep_for(delay);
+    constexpr UINT kKilled = 137;
+    TerminateProcess(process.hProcess, kKilled);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status == kKilled;
 }
 
 } // namespace tarvel::test

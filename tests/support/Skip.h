@@ -31,6 +31,8 @@ inline constexpr const char* kNoReadOnlyFolders =
     "a read-only attribute does not keep files out of a folder on Windows";
 inline constexpr const char* kNoPipesInFolders =
     "Windows keeps named pipes in \\\\.\\pipe\\, never in a folder";
+inline constexpr const char* kNoLoneSurrogateNames =
+    "a name is UTF-8 on the Unix side, which holds no lone surrogate";
 inline constexpr const char* kNoLinks =
     "no symbolic links here: mingw's std::filesystem cannot make them, and Wine 8's "
     "CreateSymbolicLinkW says it did and makes none";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,14 +35,17 @@ fs::path native(const std::string& path) {
 } // namespace
 
 fs::path NativePath(const std::string& path) {
+#ifdef _WIN32
     // UTF-16 on Windows, where a narrow path would be read in the ANSI code
     // page.
-    std::u16string wide = U16(path);
-#ifdef _WIN32
+    std::u16string wide = FileNameFromBytes(path);
     if (wide.size() >= 248 && !wide.starts_with(u"\\\\"))
         wide = u"\\\\?\\" + wide;
-#endif
     return fs::path(wide);
+#else
+    // The bytes as they are: a name need not be UTF-8.
+    return fs::path(path);
+#endif
 }
 
 TempDir::TempDir() {
@@ -94,8 +99,12 @@ std::string TempDir::write(std::string_view name, std::string_view bytes) const 
 }
 
 std::string ReadBytes(const std::string& path) {
+    errno = 0;
     std::ifstream in(native(path), std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    // Thrown, not only reported: a test that went on with no bytes would
+    // index into them.
+    if (!in.good())
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

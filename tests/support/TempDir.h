@@ -43,7 +43,8 @@ class TempDir {
 // "\\?\" form beyond the classic length limit.
 std::filesystem::path NativePath(const std::string& path);
 
-// The whole content of a file; fails the test when it cannot be read.
+// The whole content of a file; throws, naming the file and the reason, when
+// it cannot be read (the test fails with that message).
 std::string ReadBytes(const std::string& path);
 bool PathExists(const std::string& path);
 

@@ -1,6 +1,8 @@
 // Test entry. Tests of permissions (read-only files, folders without write
 // access) mean nothing to root, who may write anywhere; CI runs as root, so
 // the tests give up root for an unprivileged user before they start.
+#include "support/Staging.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,10 @@ void dropRoot() {
         return;
     const gid_t nobodyGroup = 65534;
     const uid_t nobody = 65534;
+    if (const std::string problem = tarvel::test::StageFor(nobody, nobodyGroup); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::exit(2);
+    }
     if (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobody) != 0) {
         std::perror("giving up root for the tests");
         std::exit(2);

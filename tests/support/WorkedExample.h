@@ -5,6 +5,8 @@
 // 1 empty and 2 "Close".
 #pragma once
 
+#include "support/Staging.h"
+
 #include <string>
 #include <string_view>
 
@@ -41,7 +43,7 @@ inline constexpr std::string_view kWorkedUpdaterIni = "\xEF\xBB\xBF"
 
 // One of the version-information fixtures of tests/data/pe.
 inline std::string PeFixture(std::string_view name) {
-    return std::string(TARVEL_TEST_DATA_DIR) + "/pe/" + std::string(name);
+    return TestDataDir() + "/pe/" + std::string(name);
 }
 
 } // namespace tarvel::test
