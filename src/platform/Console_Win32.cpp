@@ -82,6 +82,59 @@ class ConsoleBuffer : public std::streambuf {
     std::string Pending;
 };
 
+// A stream buffer that reads what is typed at a console as UTF-8: the
+// console's own code page cannot hold every character, the UTF-16 it gives
+// ReadConsoleW can. Ctrl+Z at the start of a line ends the input, as the C
+// runtime has it.
+class ConsoleInputBuffer : public std::streambuf {
+  public:
+    explicit ConsoleInputBuffer(HANDLE console) : Console(console) {}
+
+  protected:
+    int_type underflow() override {
+        while (gptr() == egptr()) {
+            if (Ended)
+                return traits_type::eof();
+            wchar_t units[4096];
+            DWORD read = 0;
+            if (!ReadConsoleW(Console, units, 4096, &read, nullptr) || read == 0)
+                return traits_type::eof();
+            std::u16string text = Held + std::u16string(reinterpret_cast<char16_t*>(units), read);
+            Held.clear();
+            if (const size_t end = text.find(u'\x1A');
+                end != std::u16string::npos && (end == 0 || text[end - 1] == u'\n')) {
+                text.resize(end);
+                Ended = true;
+            }
+            // A pair cut by the read waits for its second half.
+            if (!Ended && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+                Held = text.back();
+                text.pop_back();
+            }
+            Bytes = Utf16ToUtf8(text);
+            setg(Bytes.data(), Bytes.data(), Bytes.data() + Bytes.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    HANDLE Console;
+    std::u16string Held;
+    std::string Bytes;
+    bool Ended = false;
+};
+
+void prepareInput() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !handle || !GetConsoleMode(handle, &mode))
+        return; // a file or a pipe: the bytes as they are
+    // Kept to the end of the process, as the output's buffers are.
+    static ConsoleInputBuffer* buffer = new ConsoleInputBuffer(handle);
+    std::cin.rdbuf(buffer);
+}
+
 void prepare(FILE* file, DWORD which, std::ostream& stream) {
     std::fflush(file);
     _setmode(_fileno(file), _O_BINARY);
@@ -100,6 +153,7 @@ void prepare(FILE* file, DWORD which, std::ostream& stream) {
 } // namespace
 
 void PrepareStandardStreams() {
+    prepareInput();
     prepare(stdout, STD_OUTPUT_HANDLE, std::cout);
     prepare(stderr, STD_ERROR_HANDLE, std::cerr);
 }

@@ -192,6 +192,12 @@ TEST_F(ProjectValues, ChangesKeepEveryCharacter) {
          "bersicht",
          "[1.2]\r\n\xDC"
          "bersicht"},
+        // Read as text, Windows' standard input would end at the Ctrl+Z.
+        {"a Ctrl+Z byte and CR LF line ends",
+         "[1.2]\r\nOne\x1A"
+         "Two\r\nThree",
+         "[1.2]\r\nOne\x1A"
+         "Two\r\nThree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
