@@ -6,16 +6,21 @@
 // scripts/build-windows makes), through its wine-run.
 //
 // The hidden edit control needs a desktop. Windows always has one; Wine
-// starts its desktop process for the first window and ends it after the
-// last, so each run pays for that start. The last row keeps Wine's desktop
-// running, as Windows' is.
+// starts its desktop process for the first window and ends it about a
+// second after the last program that used it. One row keeps it running
+// between runs, as Windows' is; another waits, untimed, for it to end
+// before each run, so that every run starts it again: that difference is
+// Wine's, not the program's.
 #include <benchmark/benchmark.h>
 
-#include <csignal>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -113,60 +118,57 @@ std::vector<std::string> updateTxt(bool wrapped) {
 void Version(benchmark::State& state) {
     Measure(state, {"--version"});
 }
-void UpdateTxt(benchmark::State& state) {
-    Measure(state, updateTxt(true));
-}
 void UpdateTxtUnwrapped(benchmark::State& state) {
     Measure(state, updateTxt(false));
 }
 
-// Wine's desktop process, started for the life of the object in the build's
-// prefix, and ended by its process id.
-class Desktop {
-  public:
-    Desktop() {
-        const fs::path prefix = WineRun.parent_path() / "wineprefix";
-        std::vector<std::string> env{"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all",
-                                     "LC_ALL=C.UTF-8"};
-        for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("WINEPREFIX=") &&
-                !std::string_view(*e).starts_with("WINEDEBUG=") &&
-                !std::string_view(*e).starts_with("LC_ALL="))
-                env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char wine[] = "wine";
-        char explorer[] = "explorer.exe";
-        char desktop[] = "/desktop";
-        char* argv[] = {wine, explorer, desktop, nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", O_RDWR, 0);
-        if (posix_spawnp(&Pid, "wine", &quiet, nullptr, argv, envp.data()) != 0)
-            Pid = -1;
-        posix_spawn_file_actions_destroy(&quiet);
-        // The desktop is up once a program that needs it starts quickly.
-        run({"--version"});
+// Whether Wine's desktop process of the build's prefix runs.
+bool desktopRuns() {
+    const std::string prefix = "WINEPREFIX=" + (WineRun.parent_path() / "wineprefix").string();
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+        const std::string command{std::istreambuf_iterator<char>(cmdline), {}};
+        if (command.find("explorer.exe") == std::string::npos ||
+            command.find("/desktop") == std::string::npos)
+            continue;
+        std::ifstream environment(entry.path() / "environ", std::ios::binary);
+        const std::string variables{std::istreambuf_iterator<char>(environment), {}};
+        if (variables.find(prefix + '\0') != std::string::npos)
+            return true;
     }
-    ~Desktop() {
-        if (Pid <= 0)
-            return;
-        ::kill(Pid, SIGTERM);
-        ::waitpid(Pid, nullptr, 0);
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
+    return false;
+}
 
-  private:
-    pid_t Pid = -1;
-};
+// Waits, for a few seconds at most, until Wine has ended the desktop.
+void awaitNoDesktop() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (desktopRuns() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
-void UpdateTxtWithDesktop(benchmark::State& state) {
-    Desktop desktop;
+void UpdateTxtDesktopRunning(benchmark::State& state) {
+    // Started by an untimed run; the next begins long before Wine ends it.
+    run(updateTxt(true));
     Measure(state, updateTxt(true));
+}
+
+void UpdateTxtDesktopStarted(benchmark::State& state) {
+    if (!fs::exists(Program)) {
+        state.SkipWithError("no tarvel.exe");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        awaitNoDesktop();
+        state.ResumeTiming();
+        if (!run(updateTxt(true))) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -176,20 +178,26 @@ int main(int argc, char** argv) {
     // part of any row.
     if (prepare())
         run({"--version"});
-    // Real time: the processes' CPU time is not this process's.
-    benchmark::RegisterBenchmark("tarvel.exe --version (Wine)", Version)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("tarvel.exe update-txt (worked example, Wine)", UpdateTxt)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("tarvel.exe update-txt --wrap=none (Wine)", UpdateTxtUnwrapped)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("tarvel.exe update-txt, Wine's desktop kept running",
-                                 UpdateTxtWithDesktop)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    // Real time: the processes' CPU time is not this process's. The machine
+    // is shared: each row is run five times, and the least of the five
+    // means says most about the program.
+    const auto least = [](const std::vector<double>& means) {
+        return *std::min_element(means.begin(), means.end());
+    };
+    const auto row = [&](const char* name, void (*measure)(benchmark::State&)) {
+        return benchmark::RegisterBenchmark(name, measure)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ComputeStatistics("min", least)
+            ->ReportAggregatesOnly(true);
+    };
+    row("tarvel.exe --version (Wine)", Version);
+    row("tarvel.exe update-txt --wrap=none (Wine)", UpdateTxtUnwrapped);
+    row("tarvel.exe update-txt, Wine's desktop running (as Windows')", UpdateTxtDesktopRunning);
+    // Each run here also waits a second, untimed, for the desktop to end.
+    row("tarvel.exe update-txt, Wine's desktop started by the run", UpdateTxtDesktopStarted)
+        ->Iterations(4);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
