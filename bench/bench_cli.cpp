@@ -1,10 +1,12 @@
 // The command line as whole processes, as a pipeline runs it, side by side
-// in one run: update-txt on the worked example against the same program
-// printing --version (so that what is left is the work, not the start-up),
-// update-txt with the box's line breaking against --wrap=none, list over
-// 5,000 projects, check on a project whose main executable is 200 MB,
-// with the bytes that check read, and set (the project read and written
-// under the folder's lock) against show (read under a shared lock).
+// in one run with the same program printing --version (so that what is left
+// is the work, not the start-up): every subcommand on the worked example
+// (list, show, new, set, set --add-changes, check, update-txt, its --diff,
+// updater-ini, help), the target being 50 ms each; update-txt with the box's
+// line breaking against --wrap=none; list over 5,000 projects; check on a
+// project whose main executable is 200 MB, with the bytes that check read;
+// and set (the project read and written under the folder's lock) against
+// show (read under a shared lock).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,6 +53,22 @@ void prepare() {
           "\xEF\xBB\xBF[Info]\r\nName=Big\r\nMethod=1\r\nMainExe=" + big.string() +
               "\r\nNewVersion=2.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
               "DownloadLink=https://www.sample.test/setup.exe\r\n");
+    // The tool folder the worked example's updater-ini and check use.
+    write(Scratch / "tool" / "Updater.exe", "updater stub");
+    write(Scratch / "tool" / "Downloader.exe", "downloader stub");
+    write(Scratch / "tool" / "Languages" / "English.txt",
+          "[Updater]\r\n0=Updates for <AppName>\r\n1=\r\n2=Close\r\n");
+    write(Scratch / "product" / "SampleEditor.exe", "MZ");
+    write(app / "Worked.ini",
+          "\xEF\xBB\xBF[Info]\r\nName=Worked\r\nAppEdition=Home\r\nMainExe=" +
+              (Scratch / "product" / "SampleEditor.exe").string() +
+              "\r\nMethod=1\r\nUpdateURL=Update.txt\r\nNewVersion=1.1\r\nDownloadLink=D\r\n"
+              "Language=English\r\nRequireAdmin=1\r\nCheckUpdaterTitle=1\r\n"
+              "AllowChangeUpdate=1\r\nAutoCheckForUpdate=1\r\nUpdateFrequency=2\r\n"
+              "AutoSilentUpdate=1\r\nCheckSmartNotification=1\r\nSmartMethod=1\r\n");
+    write(app / "Worked.txt", "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n[1.0]\r\n"
+                              "Added new features\r\nFixed some bugs");
+    write(Scratch / "CHANGES.txt", "[1.1]\nAdded new features\nFixed some bugs\n");
     const fs::path many = Scratch / "many";
     for (int i = 0; i < 5000; ++i)
         write(many / ("Product " + std::to_string(i) + ".ini"), "\xEF\xBB\xBF[Info]\r\n");
@@ -123,6 +141,40 @@ void Set(benchmark::State& state) {
         }
     }
 }
+std::string tool() {
+    return (Scratch / "tool").string();
+}
+void New(benchmark::State& state) {
+    Measure(state, {"new", "Fresh", "--force", "--tool-folder", tool(),
+                    "UpdateURL=https://www.sample.test/update.txt", "-q"});
+}
+void AddChanges(benchmark::State& state) {
+    Measure(state, {"set", "Worked", "--add-changes", (Scratch / "CHANGES.txt").string(), "-q"});
+}
+// The worked example's executable has no version information: an error
+// finding, status 1.
+void CheckWorked(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!run({"check", "Worked", "--tool-folder", tool()}, nullptr, 1)) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+}
+void UpdaterIni(benchmark::State& state) {
+    Measure(state, {"updater-ini", "Worked", "--tool-folder", tool(), "-q"});
+}
+void UpdateTxtDiff(benchmark::State& state) {
+    Measure(state,
+            {"update-txt", "Sample Editor", "--diff", "-o", (Scratch / "update.txt").string()});
+}
+void Help(benchmark::State& state) {
+    Measure(state, {"help", "set"});
+}
+void ListWorked(benchmark::State& state) {
+    Measure(state, {"list"});
+}
+
 // Without the updater's files beside the program the tool-file checks fail
 // (status 1); what counts is that the image is not read whole.
 void CheckBigExecutable(benchmark::State& state) {
@@ -141,6 +193,18 @@ void CheckBigExecutable(benchmark::State& state) {
 int main(int argc, char** argv) {
     prepare();
     benchmark::RegisterBenchmark("tarvel --version", Version)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel help set", Help)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel list (worked example)", ListWorked)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel new --force", New)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel set --add-changes", AddChanges)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel check (worked example)", CheckWorked)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel updater-ini (worked example)", UpdaterIni)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tarvel update-txt --diff", UpdateTxtDiff)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tarvel update-txt (worked example)", UpdateTxt)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tarvel update-txt --wrap=none", UpdateTxtUnwrapped)

@@ -8,6 +8,7 @@
 
 namespace tarvel::cli {
 
+int RunNew(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunList(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunShow(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunSet(const Arguments& args, std::ostream& out, std::ostream& err);

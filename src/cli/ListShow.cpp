@@ -59,7 +59,8 @@ int RunShow(const Arguments& args, std::ostream& out, std::ostream&) {
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     const TProductSettings& s = project.Settings;
     if (args.Json) {
-        out << "{\n  \"File\": " << JsonString(project.Place.File);
+        out << "{\n  \"File\": " << JsonString(project.Place.File)
+            << ",\n  \"ToolVersion\": \"" TARVEL_VERSION "\"";
         for (const SettingKey& key : ProjectKeys())
             out << ",\n  " << JsonString(key.Key) << ": " << jsonValue(s, key);
         out << ",\n  \"Changes\": " << JsonString(s.Changes) << "\n}\n";

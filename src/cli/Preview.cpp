@@ -1,6 +1,7 @@
 #include "cli/Preview.h"
 
 #include "cli/Project.h"
+#include "cli/Tarvel.h"
 #include "cli/UnifiedDiff.h"
 #include "platform/CodePage.h"
 #include "platform/Encoding.h"
@@ -24,32 +25,62 @@ std::string displayText(const std::string& bytes) {
     return bytes;
 }
 
-std::string currentBytes(const std::u16string& path) {
+// What the file holds now; nothing when there is no file. A file that is
+// there but cannot be read stops the preview: a diff against nothing would
+// show a change that is not one.
+std::optional<std::string> currentBytes(const std::u16string& path) {
     if (!FileExists(path))
-        return {};
-    return ReadWholeFile(path).value_or(std::string());
+        return std::nullopt;
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes)
+        throw CommandError("--diff: cannot read \"" + Utf8(path) +
+                               "\": " + Utf8(bytes.error().Message),
+                           kExitFailure);
+    return std::move(*bytes);
+}
+
+void showDifference(std::ostream& out, const PlannedFile& file) {
+    const std::optional<std::string> current = currentBytes(file.Path);
+    if (current == file.Bytes)
+        return;
+    const std::string name = Utf8(file.Path);
+    const std::string oldName = current ? name : "/dev/null";
+    if (!file.CopiedFrom.empty()) {
+        out << "Binary files " << oldName << " and " << Utf8(file.CopiedFrom) << " differ\n";
+        return;
+    }
+    const std::string diff = UnifiedDiff(current ? displayText(*current) : std::string(),
+                                         file.Bytes ? displayText(*file.Bytes) : std::string(),
+                                         oldName, file.Bytes ? name : "/dev/null");
+    if (!diff.empty()) {
+        out << diff;
+        return;
+    }
+    // The same text in other bytes (another encoding, a byte-order mark), or
+    // an empty file appearing or going.
+    out << "Files " << oldName << " and " << (file.Bytes ? name : "/dev/null")
+        << " differ in their bytes only\n";
 }
 
 } // namespace
 
 void Preview(const Arguments& args, std::ostream& out, const std::vector<PlannedFile>& files) {
     if (args.Diff) {
-        for (const PlannedFile& file : files) {
-            const std::string name = Utf8(file.Path);
-            const bool existed = FileExists(file.Path);
-            out << UnifiedDiff(displayText(currentBytes(file.Path)),
-                               file.Bytes ? displayText(*file.Bytes) : std::string(),
-                               existed ? name : "/dev/null", file.Bytes ? name : "/dev/null");
-        }
+        for (const PlannedFile& file : files)
+            showDifference(out, file);
         return;
     }
     if (!args.DryRun)
         return;
-    for (const PlannedFile& file : files) {
-        if (files.size() > 1)
-            out << "==> " << Utf8(file.Path) << (file.Bytes ? " <==\n" : " (deleted) <==\n");
-        if (file.Bytes)
-            out << *file.Bytes;
+    std::vector<const PlannedFile*> shown;
+    for (const PlannedFile& file : files)
+        if (file.CopiedFrom.empty())
+            shown.push_back(&file);
+    for (const PlannedFile* file : shown) {
+        if (shown.size() > 1)
+            out << "==> " << Utf8(file->Path) << (file->Bytes ? " <==\n" : " (deleted) <==\n");
+        if (file->Bytes)
+            out << *file->Bytes;
     }
 }
 

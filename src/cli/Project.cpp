@@ -1,6 +1,7 @@
 #include "cli/Project.h"
 
 #include "cli/ConsoleDialogs.h"
+#include "cli/Suggestions.h"
 #include "cli/Tarvel.h"
 #include "core/ProductVersion.h"
 #include "generators/LanguageList.h"
@@ -16,6 +17,7 @@
 #include "store/Projects.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace tarvel::cli {
 
@@ -113,12 +115,30 @@ std::string projectFileProblem(const std::u16string& path, const Exception& e) {
     return problem;
 }
 
+// For a project named on the command line: the nearest project of its
+// folder, and --file for a name that is a project file's.
+std::string notFoundHint(const ProjectPlace& place) {
+    if (place.GivenAsFile)
+        return {};
+    const std::u16string file = ExtractFileName(place.File);
+    const std::string name = Utf8(std::u16string_view(file).substr(0, file.size() - 4));
+    std::vector<std::string> names;
+    for (const std::u16string& project : ListProjects(place.Folder, u"").Names)
+        names.push_back(Utf8(project));
+    std::string hint = DidYouMean(name, names);
+    if (hint.empty() && name.size() > 4 &&
+        SameTextIgnoringCase(U16(name.substr(name.size() - 4)), u".ini"))
+        hint = "; a project file is named with --file \"" + name + "\"";
+    return hint;
+}
+
 } // namespace
 
 ProjectPlace ProjectPlaceOf(const Arguments& args) {
     ProjectPlace place;
     if (args.File) {
         place.File = FileNameFromBytes(*args.File);
+        place.GivenAsFile = true;
         // A bare file name lies in the current folder.
         const std::u16string folder = ExtractFileDir(place.File);
         place.Folder = folder.empty() ? std::u16string(u".") : folder;
@@ -131,6 +151,12 @@ ProjectPlace ProjectPlaceOf(const Arguments& args) {
     if (args.Operands.empty())
         throw UsageError("no project named: give its name or --file");
     const std::u16string name = FileNameFromBytes(args.Operands.front());
+    if (name.find(u'/') != std::u16string::npos ||
+        name.find(PathDelimiter()) != std::u16string::npos)
+        throw UsageError("\"" + args.Operands.front() +
+                         "\" is a path, not a project name; a project file is named with --file "
+                         "\"" +
+                         args.Operands.front() + "\"");
     if (std::u16string problem = ProductNameProblem(name); !problem.empty())
         throw UsageError(Utf8(problem));
     if (name.empty())
@@ -146,7 +172,9 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
     project.Lock = lockFor(place, mode);
     RequireRegularOrMissing(place.File, "project file");
     if (!FileExists(place.File))
-        throw CommandError("project file \"" + Utf8(place.File) + "\" not found", kExitFailure);
+        throw CommandError("project file \"" + Utf8(place.File) + "\" not found" +
+                               notFoundHint(place),
+                           kExitFailure);
     try {
         project.Settings = ReadProjectFile(place.File);
     } catch (const Exception& e) {
@@ -160,6 +188,18 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
         project.WhatsNewEncoding = companion->Encoding;
     }
     return project;
+}
+
+TProductSettings WithMainExeFromProject(const ProjectPlace& place, TProductSettings settings) {
+    if (!place.GivenAsFile || !IsRelativePath(settings.MainExe))
+        return settings;
+    // Absolute, for the messages that name the file; not normalised, since
+    // ".." after a link is the link target's parent.
+    const std::filesystem::path folder =
+        place.Folder == u"." ? std::filesystem::current_path()
+                             : std::filesystem::absolute(FileNameToBytes(place.Folder));
+    settings.MainExe = JoinPath(FileNameFromBytes(folder.string()), settings.MainExe);
+    return settings;
 }
 
 TProductSettings AsTheWindowShows(const TProductSettings& settings,

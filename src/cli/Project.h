@@ -49,8 +49,9 @@ std::u16string ToolFolderOf(const Arguments& args);
 void RequireOneProject(const Arguments& args);
 
 struct ProjectPlace {
-    std::u16string Folder; // where it lies and where a save goes
-    std::u16string File;   // <Folder>/<Name>.ini
+    std::u16string Folder;    // where it lies and where a save goes
+    std::u16string File;      // <Folder>/<Name>.ini
+    bool GivenAsFile = false; // --file, not a name
 };
 
 // The project named by the first operand (in the project folder) or by
@@ -76,6 +77,13 @@ struct Project {
 // window would go on with an empty What's New text, which a save would then
 // delete. So is a lock that cannot be had.
 Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode = FileLock::Mode::Shared);
+
+// The settings the run reads the main executable through. A relative
+// MainExe of a project given by --file is taken from the project file's
+// folder, so that a project committed with the product works from any
+// folder on any runner; the file keeps it as written. A named project's is
+// taken from the working folder, as the window takes it.
+TProductSettings WithMainExeFromProject(const ProjectPlace& place, TProductSettings settings);
 
 // The settings as the window would show them for the tool's languages. With
 // no language file at all the language is left as it stands (a runner that

@@ -206,19 +206,35 @@ void CheckSections(const std::vector<std::u16string>& lines, Findings& findings)
                             repeated});
 }
 
+// The addresses. One the generators refuse (none, or the placeholder of
+// UpdateURL) fails the release; the others are warned of.
 void CheckAddress(const std::u16string& value, std::u16string_view placeholder, SettingField field,
                   Findings& findings) {
     const std::u16string key = Key(field);
+    const bool isUpdateUrl = field == SettingField::UpdateURL;
+    if (value.empty()) {
+        findings.push_back(
+            {"address",
+             FindingLevel::Error,
+             key,
+             Utf8(key) + " is empty; " +
+                 (isUpdateUrl ? "updater-ini and update-txt refuse" : "update-txt refuses") +
+                 " to write without it",
+             {}});
+        return;
+    }
     if (Trim(value).empty()) {
-        findings.push_back({"address", FindingLevel::Warning, key, Utf8(key) + " is empty", {}});
+        findings.push_back({"address", FindingLevel::Warning, key, Utf8(key) + " is blank", {}});
         return;
     }
     if (value == placeholder) {
-        findings.push_back({"address",
-                            FindingLevel::Warning,
-                            key,
-                            Utf8(key) + " still holds the placeholder " + Quoted(value),
-                            {}});
+        findings.push_back(
+            {"address",
+             isUpdateUrl ? FindingLevel::Error : FindingLevel::Warning,
+             key,
+             Utf8(key) + " still holds the placeholder " + Quoted(value) +
+                 (isUpdateUrl ? "; updater-ini and update-txt refuse to write it" : ""),
+             {}});
         return;
     }
     if (value.size() >= 7 && SameTextIgnoringCase(value.substr(0, 7), u"http://"))
@@ -229,6 +245,48 @@ void CheckAddress(const std::u16string& value, std::u16string_view placeholder, 
                                 " uses http:// rather than https://: an update fetched without "
                                 "TLS can be replaced on the way",
                             {}});
+}
+
+// update.txt names the new version; update-txt refuses to write without one.
+void CheckNewVersion(const TProductSettings& s, Findings& findings) {
+    if (!s.NewVersion.empty())
+        return;
+    findings.push_back({"new-version",
+                        FindingLevel::Error,
+                        Key(SettingField::NewVersion),
+                        "NewVersion is empty; update-txt refuses to write without it",
+                        {}});
+}
+
+// The updater shows the notes of the section named by the new version; a
+// first section of another version means the release's notes were not
+// added, and the old release's notes lead the text.
+void CheckWhatsNewTop(const TProductSettings& s, Findings& findings) {
+    if (s.Changes.empty() || s.NewVersion.empty())
+        return;
+    const std::vector<std::u16string> lines = SplitLines(s.Changes);
+    const std::u16string field = Key(SettingField::Changes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!IsVersionHeader(lines[i]))
+            continue;
+        const std::u16string name = lines[i].substr(1, lines[i].size() - 2);
+        if (!SameVersion(name, s.NewVersion))
+            findings.push_back({"whatsnew-top",
+                                FindingLevel::Warning,
+                                field,
+                                "line " + std::to_string(i + 1) +
+                                    ": the first version section is " + Quoted(lines[i]) +
+                                    " but NewVersion is " + Quoted(s.NewVersion) +
+                                    ": the release would ship another version's notes first",
+                                {i + 1}});
+        return;
+    }
+    findings.push_back({"whatsnew-top",
+                        FindingLevel::Warning,
+                        field,
+                        "What's New has no version section; [" + Utf8(s.NewVersion) +
+                            "] and the release's notes should come first",
+                        {}});
 }
 
 void CheckToolFiles(const PublishCheckInput& input, Findings& findings) {
@@ -318,12 +376,47 @@ bool IsGuidForm(std::u16string_view text) {
     return true;
 }
 
+std::span<const PublishCheck> PublishCheckIds() {
+    static constexpr PublishCheck kChecks[] = {
+        {"main-exe", "error",
+         "the main executable missing, unreadable or without version information (a note when "
+         "the version source is not the main executable)"},
+        {"version-mismatch", "warning",
+         "NewVersion differs from the main executable's version (1.4 and 1.4.0.0 agree)"},
+        {"machine-type", "warning",
+         "\"App is 64-bit\" against the machine in the executable's PE header"},
+        {"line-break", "error",
+         "a line break in a value kept on one line (every setting but the What's New text)"},
+        {"codepage", "warning",
+         "characters of NewVersion or DownloadLink the ANSI code page cannot hold"},
+        {"whatsnew-codepage", "warning",
+         "What's New characters the ANSI code page cannot hold (the updater shows \"?\")"},
+        {"new-version", "error", "an empty NewVersion, which update-txt refuses"},
+        {"whatsnew-top", "warning",
+         "a first version section of What's New other than NewVersion (5.3 and 5.3.0 agree), "
+         "or none"},
+        {"whatsnew-sections", "warning",
+         "What's New lines that reach no section, and repeated version headers"},
+        {"address", "error",
+         "an empty UpdateURL or DownloadLink, or the placeholder UpdateURL, which the generators "
+         "refuse (a warning: a blank or placeholder DownloadLink, or http://)"},
+        {"tool-files", "error",
+         "Updater.exe, a needed Downloader.exe or the language file missing from the tool "
+         "folder"},
+        {"guid-form", "warning",
+         "a GUID not of the form {8-4-4-4-12 hex digits} under the registry source"},
+    };
+    return kChecks;
+}
+
 std::vector<Finding> RunPublishChecks(const PublishCheckInput& input) {
     const TProductSettings& s = input.Settings;
     Findings findings;
     CheckMainExecutable(s, findings);
     CheckLineBreaks(s, findings);
     CheckCodePage(s, input.CodePage, findings);
+    CheckNewVersion(s, findings);
+    CheckWhatsNewTop(s, findings);
     CheckSections(SplitLines(s.Changes), findings);
     CheckAddress(s.UpdateURL, kDefaultUpdateUrl, SettingField::UpdateURL, findings);
     CheckAddress(s.DownloadLink, kDefaultDownloadLink, SettingField::DownloadLink, findings);

@@ -6,6 +6,7 @@
 
 #include "core/ProductSettings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct PublishCheckInput {
 };
 
 std::vector<Finding> RunPublishChecks(const PublishCheckInput& input);
+
+// Every check by its id, with its level and what it finds, for the help and
+// for --skip.
+struct PublishCheck {
+    const char* Id;
+    const char* Level;
+    const char* Finds;
+};
+std::span<const PublishCheck> PublishCheckIds();
 
 const char* LevelName(FindingLevel level);
 

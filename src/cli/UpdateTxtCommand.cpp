@@ -131,6 +131,8 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     request.WindowCaption = std::u16string(kMainWindowCaption);
 
     ConsoleDialogs dialogs(out, err);
+    // -q: the window's success text goes with the list of files.
+    dialogs.Quiet = args.Quiet;
     // Each warning of the generator ends its run.
     dialogs.WarningsFail = true;
     if (std::optional<UpdateTxtProblem> problem = CheckUpdateTxt(request)) {
@@ -142,8 +144,7 @@ int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string bytes = UpdateTxtBytes(request);
     if (args.DryRun || args.Diff) {
         Preview(args, out, {{output.Path, bytes}});
-        if (args.DryRun)
-            return kExitOk;
+        return kExitOk;
     }
     if (Result<void> written = write(output, bytes, out); !written) {
         ShowError(dialogs, request.WindowCaption,

@@ -52,12 +52,15 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
     const Project project = LoadProjectOf(ProjectPlaceOf(args));
     UpdaterIniRequest request;
     request.AppFolder = ToolFolderOf(args);
-    request.Settings = AsTheWindowShows(project.Settings, request.AppFolder);
+    request.Settings = AsTheWindowShows(WithMainExeFromProject(project.Place, project.Settings),
+                                        request.AppFolder);
     request.VersionBoxText = VersionBoxText(request.Settings);
     request.WindowCaption = std::u16string(kMainWindowCaption);
     request.ExplainFailures = true;
 
     ConsoleDialogs dialogs(out, err);
+    // -q: the window's success text goes with the list of files.
+    dialogs.Quiet = args.Quiet;
     // A check that stops the run shows its reason as the window's last
     // warning: here that one is the error.
     dialogs.HoldWarnings = true;
@@ -70,17 +73,26 @@ int RunUpdaterIni(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     if (args.DryRun || args.Diff) {
         const std::optional<TMemIniFile> language = ReadLanguageStrings(request, dialogs);
-        Preview(args, out,
-                {{TargetFile(target, u"Updater.ini"),
-                  UpdaterIniBytes(request, language ? &*language : nullptr)}});
-        if (args.DryRun) {
-            err << "would copy Updater.exe"
-                << (check.TickDownloader || request.Settings.CheckUseDownloader
-                        ? " and Downloader.exe"
-                        : "")
-                << " to \"" << Utf8(target) << "\"\n";
-            return kExitOk;
+        const bool downloader = check.TickDownloader || request.Settings.CheckUseDownloader;
+        std::vector<PlannedFile> files{{TargetFile(target, u"Updater.ini"),
+                                        UpdaterIniBytes(request, language ? &*language : nullptr)}};
+        for (const std::u16string_view program : {u"Updater.exe", u"Downloader.exe"}) {
+            // Copies show in the diff only: a dry run prints the text it writes.
+            if (!args.Diff || (program == u"Downloader.exe" && !downloader))
+                continue;
+            const std::u16string from = request.AppFolder + std::u16string(program);
+            Result<std::string> bytes = ReadWholeFile(from);
+            if (!bytes)
+                throw CommandError("cannot read \"" + Utf8(from) +
+                                       "\": " + Utf8(bytes.error().Message),
+                                   kExitFailure);
+            files.push_back({TargetFile(target, program), std::move(*bytes), from});
         }
+        Preview(args, out, files);
+        if (!args.Diff)
+            err << "would copy Updater.exe" << (downloader ? " and Downloader.exe" : "") << " to \""
+                << Utf8(target) << "\"\n";
+        return kExitOk;
     }
     const UpdaterIniWrite written = WriteUpdaterIni(request, target, dialogs);
     std::vector<PlannedFile> files;

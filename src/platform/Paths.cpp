@@ -53,6 +53,16 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name, Pa
     return out;
 }
 
+bool IsRelativePath(std::u16string_view path, PathStyle style) {
+    if (path.empty())
+        return false;
+    if (style == PathStyle::Posix)
+        return path[0] != u'/';
+    if (path[0] == u'\\' || path[0] == u'/')
+        return false;
+    return !(path.size() >= 2 && path[1] == u':');
+}
+
 std::u16string ToLongPath(std::u16string_view path, PathStyle style) {
     constexpr size_t kMaxPath = 260;
     if (style == PathStyle::Posix || path.size() < kMaxPath)

@@ -38,6 +38,12 @@ std::u16string ExtractFileName(std::u16string_view path, PathStyle style = kNati
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name,
                         PathStyle style = kNativePathStyle);
 
+// Whether the path is taken from the current folder. POSIX: it does not
+// start with '/'. Windows: it starts with neither a separator ('\' or '/')
+// nor a drive ("C:"; "C:app.exe", relative to that drive's own current
+// folder, is not taken from ours). Empty text is no path and not relative.
+bool IsRelativePath(std::u16string_view path, PathStyle style = kNativePathStyle);
+
 // The form the file functions accept beyond 260 characters. Windows style:
 // a path of 260 UTF-16 units or more gets "\\?\" in front, a network path
 // "\\?\UNC" in front of all but its first backslash; a path that already

@@ -158,5 +158,26 @@ TEST_F(WindowAndCommandLine, NoQuestionWhenNothingChangedElsewhere) {
     EXPECT_FALSE(std::filesystem::exists(ProjectFolder() + "/.tarvel.lock"));
 }
 
+// A window started without any project, and New... in it, against `tarvel
+// new`: the same defaults, from the one place they live.
+class FreshWindowAndNew : public SessionFixture {};
+
+TEST_F(FreshWindowAndNew, NewSavesWhatAFreshWindowSaves) {
+    Tool.write("Languages/English.txt", "[Updater]\r\n0=x\r\n");
+    Tool.write("Languages/German.txt", "");
+    Start();
+    Dialogs.InputAnswers.push_back(u"Fresh Product");
+    Form->New1->trigger();
+    const ProgramRun run =
+        RunProgram(TARVEL_CLI, {"new", "Fresh Product", "--folder", Config.file("cli"),
+                                "--tool-folder", Tool.path()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string window = ReadBytes(ProjectFolder() + "/Fresh Product.ini");
+    EXPECT_EQ(window, ReadBytes(Config.file("cli/Fresh Product.ini")));
+    EXPECT_NE(window.find("\r\nLanguage=English\r\n"), std::string::npos) << window;
+    EXPECT_FALSE(std::filesystem::exists(ProjectFolder() + "/Fresh Product.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Config.file("cli/Fresh Product.txt")));
+}
+
 } // namespace
 } // namespace tarvel::test

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace tarvel::test {
@@ -23,6 +24,12 @@ std::string jsonPath(const std::string& path) {
     for (char c : path)
         out += c == '\\' ? std::string("\\\\") : std::string(1, c);
     return out;
+}
+
+// The version `tarvel --version` gives, which the JSON carries.
+std::string ToolVersion() {
+    const ProgramRun run = RunProgram(TARVEL_CLI, {"--version"});
+    return run.Out.substr(7, run.Out.size() - 8);
 }
 
 // A release ready to go: the main executable (i386, product version 2.0)
@@ -90,9 +97,9 @@ TEST_F(Check, AReadyProjectIsSilent) {
     run = Run({"--json", "--strict"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
-                           "\",\n  \"CodePage\": 1252,\n  \"Findings\": [],\n  \"Errors\": 0,\n  "
-                           "\"Warnings\": 0,\n"
-                           "  \"Notes\": 0\n}\n");
+                           "\",\n  \"ToolVersion\": \"" + ToolVersion() +
+                           "\",\n  \"CodePage\": 1252,\n  \"Skipped\": [],\n  \"Findings\": [],\n  "
+                           "\"Errors\": 0,\n  \"Warnings\": 0,\n  \"Notes\": 0\n}\n");
 }
 
 struct CheckCase {
@@ -203,16 +210,56 @@ std::vector<CheckCase> Cases() {
          {{"DownloadLink", ""}},
          {},
          {},
+         "error address DownloadLink: ",
+         "DownloadLink is empty; update-txt refuses to write without it",
+         1},
+        {"empty update address",
+         {{"UpdateURL", ""}},
+         {},
+         {},
+         "error address UpdateURL: ",
+         "UpdateURL is empty; updater-ini and update-txt refuse to write without it",
+         1},
+        {"placeholder download link",
+         {{"DownloadLink", "https://www.example-vendor.test/setup.exe"}},
+         {},
+         {},
          "warning address DownloadLink: ",
-         "DownloadLink is empty",
+         "still holds the placeholder",
+         0},
+        {"empty new version",
+         {{"NewVersion", ""}},
+         {},
+         {},
+         "error new-version NewVersion: ",
+         "NewVersion is empty; update-txt refuses to write without it",
+         1},
+        {"the old release's notes on top",
+         {{"MainExe", PeFixture("two-translations.exe")},
+          {"NewVersion", "1.2.3.4"},
+          {"64bit", "1"}},
+         {},
+         {},
+         "warning whatsnew-top Changes: ",
+         "line 1: the first version section is \"[2.0]\" but NewVersion is \"1.2.3.4\": the "
+         "release would ship another version's notes first",
+         0},
+        {"notes without any version section",
+         {},
+         "\xEF\xBB\xBF"
+         "Faster start",
+         {},
+         "warning whatsnew-top Changes: ",
+         "What's New has no version section; [2.0] and the release's notes should come first",
          0},
         {"placeholder address",
          {{"UpdateURL", "https://www.example-vendor.test/update.txt"}},
          {},
          {},
-         "warning address UpdateURL: ",
-         "still holds the placeholder",
-         0},
+         "error address UpdateURL: ",
+         "still holds the placeholder \"https://www.example-vendor.test/update.txt\"; updater-ini "
+         "and update-txt refuse to write it",
+         1},
         {"downloader needed but missing",
          {{"CheckUseDownloader", "1"}},
          {},
@@ -272,13 +319,18 @@ TEST_F(Check, WhatIsFineIsNotReported) {
          {{"MainExe", PeFixture("two-translations.exe")},
           {"NewVersion", "1.2.3.4"},
           {"64bit", "1"}},
-         {},
+         "[1.2.3.4]\r\nok",
          {}},
         {"the page holds the characters",
          {},
          "\xEF\xBB\xBF[2.0]\r\n\xE4\xB8\xAD\xE6\x96\x87",
          {"--codepage", "936"}},
         {"a GUID under the executable source", {{"GUID", "anything"}}, {}, {}},
+        {"the first section's version written longer",
+         {{"NewVersion", "2"}},
+         "\xEF\xBB\xBF\r\n[ 2.0.0 ]\r\nFaster start\r\n\r\n[1.0]\r\nFirst release",
+         {}},
+        {"no notes at all", {}, "", {}},
         {"the downloader not needed", {{"CheckUseDownloader", "0"}}, {}, {}},
     };
     for (const Fine& c : cases) {
@@ -307,16 +359,59 @@ TEST_F(Check, JsonNamesEachFinding) {
     Changes = "\xEF\xBB\xBFNote\r\n[2.0]\r\nok";
     const ProgramRun run = Run({"--json"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out,
-              "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
-                  "\",\n  \"CodePage\": 1252,\n  \"Findings\": [\n"
-                  "    {\"Id\": \"version-mismatch\", \"Level\": \"warning\", \"Field\": "
-                  "\"NewVersion\", \"Message\": \"NewVersion is \\\"1.9\\\" but the main "
-                  "executable's version information says \\\"2.0\\\"\", \"Lines\": []},\n"
-                  "    {\"Id\": \"whatsnew-sections\", \"Level\": \"warning\", \"Field\": "
-                  "\"Changes\", \"Message\": \"line 1: text before the first version header "
-                  "(such as [1.2]) reaches no section\", \"Lines\": [1]}\n"
-                  "  ],\n  \"Errors\": 0,\n  \"Warnings\": 2,\n  \"Notes\": 0\n}\n");
+    EXPECT_EQ(
+        run.Out,
+        "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) + "\",\n  \"ToolVersion\": \"" +
+            ToolVersion() +
+            "\",\n  \"CodePage\": 1252,\n  \"Skipped\": [],\n  \"Findings\": [\n"
+            "    {\"Id\": \"version-mismatch\", \"Level\": \"warning\", \"Field\": "
+            "\"NewVersion\", \"Message\": \"NewVersion is \\\"1.9\\\" but the main "
+            "executable's version information says \\\"2.0\\\"\", \"Lines\": []},\n"
+            "    {\"Id\": \"whatsnew-top\", \"Level\": \"warning\", \"Field\": \"Changes\", "
+            "\"Message\": \"line 2: the first version section is \\\"[2.0]\\\" but NewVersion is "
+            "\\\"1.9\\\": the release would ship another version's notes first\", \"Lines\": "
+            "[2]},\n"
+            "    {\"Id\": \"whatsnew-sections\", \"Level\": \"warning\", \"Field\": "
+            "\"Changes\", \"Message\": \"line 1: text before the first version header "
+            "(such as [1.2]) reaches no section\", \"Lines\": [1]}\n"
+            "  ],\n  \"Errors\": 0,\n  \"Warnings\": 3,\n  \"Notes\": 0\n}\n");
+}
+
+// A pipeline that publishes only update.txt leaves out what concerns
+// Updater.ini; an id that names no check is a usage error, never nothing
+// skipped in silence.
+TEST_F(Check, SkipLeavesChecksOut) {
+    Keys["NewVersion"] = "1.9";
+    ProgramRun run = Run({"--tool-folder", "/", "--skip", "tool-files", "--skip=version-mismatch",
+                          "--skip", "whatsnew-top"});
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + Page1252 +
+                           "\nskipped: tool-files version-mismatch whatsnew-top\n");
+    run = Run({"--skip", "tool-files", "--json"});
+    EXPECT_NE(run.Out.find("\n  \"Skipped\": [\"tool-files\"],\n"), std::string::npos) << run.Out;
+
+    run = Run({"--skip", "toolfiles"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')),
+              "tarvel: error: --skip: no check \"toolfiles\"; did you mean \"tool-files\"? (tarvel "
+              "check --help lists them)");
+    EXPECT_EQ(run.Out, "");
+}
+
+// A version string is the executable's to choose: one holding CR LF must not
+// end its finding's line and forge another.
+TEST_F(Check, AVersionStringCannotForgeALine) {
+    Keys["MainExe"] = PeFixture("crlf-version.exe");
+    Keys["64bit"] = "1";
+    ProgramRun run = Run();
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
+              "warning version-mismatch NewVersion: NewVersion is \"2.0\" but the main "
+              "executable's version information says \"2.1\\r\\nDownloadLink=https://"
+              "attacker.test/x.exe\"");
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 3) << run.Out;
+    // The JSON keeps the value, escaped as JSON escapes it.
+    run = Run({"--json"});
+    EXPECT_NE(run.Out.find("says \\\"2.1\\r\\nDownloadLink="), std::string::npos) << run.Out;
 }
 
 // A single-line value holding a line break cannot come from a project file

@@ -500,12 +500,23 @@ TEST_F(PublishedFiles, EveryFileWrittenIsListed) {
     run = Run({"update-txt", "Sample Editor", "-o", Product.file("update.txt")});
     EXPECT_NE(run.Out.find("wrote " + Product.file("update.txt") + "\n"), std::string::npos)
         << run.Out;
+    // -q: neither the files nor the window's success texts; what went wrong
+    // is still said.
     run = RunWithTool({"updater-ini", "Sample Editor", "-q"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out.find("wrote "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "warning: Warning: The current Main Executable file doesn't have Product "
+                       "Version.\n");
     run = Run({"update-txt", "Sample Editor", "-q", "-o", Product.file("update.txt")});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out.find("wrote "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+    run = Run({"set", "Sample Editor", "-q", "NewVersion=1.2"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out + run.Err, "");
+    run = Run({"update-txt", "Sample Editor", "-q", "-o", Product.file("no/such/update.txt")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("Unable to save the file"), std::string::npos) << run.Err;
 }
 
 } // namespace

@@ -19,6 +19,14 @@ namespace tarvel::test {
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
 
+// A run that should fail, and what it says on standard error.
+struct UsageCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string Says;
+};
+
 // The worked example: a product, its main executable, and a tool folder.
 class Tarvel : public testing::Test {
   protected:

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #ifdef _WIN32
@@ -178,17 +179,161 @@ TEST_F(Tarvel, DryRunWritesNothingAndDiffShowsTheChange) {
     EXPECT_FALSE(PathExists(Product.file("Updater.exe")));
 }
 
-struct UsageCase {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    int Status;
-    std::string Says; // on standard error
-};
+// --diff is a preview: it writes nothing, and says nothing when the run
+// would leave every file as it is, so a pipeline can tell a stale file.
+TEST_F(Tarvel, DiffChangesNothingAndIsSilentWhenNothingWouldChange) {
+    const std::string ini = AppFile("Sample Editor.ini");
+    const std::string before = ReadBytes(ini);
+    ProgramRun run = Run({"set", "Sample Editor", "NewVersion=1.4", "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("-NewVersion=1.1\r\n+NewVersion=1.4\r\n"), std::string::npos) << run.Out;
+    EXPECT_EQ(ReadBytes(ini), before);
+
+    // Saved once, the same values again would change nothing.
+    ASSERT_EQ(Run({"set", "Sample Editor", "NewVersion=1.4", "-q"}).Status, 0);
+    run = Run({"set", "Sample Editor", "NewVersion=1.4", "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+
+    // The same notes from a file in another encoding: the companion keeps
+    // its own, so nothing would change.
+    Product.write("notes.txt", "\xEF\xBB\xBF" + ReadBytes(AppFile("Sample Editor.txt")));
+    run = Run({"set", "Sample Editor", "--changes", Product.file("notes.txt"), "--diff"});
+    EXPECT_EQ(run.Out, "");
+    const std::string companion = AppFile("Sample Editor.txt");
+    Config.write("Tarvel Updater/App/Sample Editor.txt", "\xEF\xBB\xBF" + ReadBytes(companion));
+    Product.write("notes.txt", "[1.1]\r\nAdded new features\r\nFixed some bugs\r\n\r\n"
+                               "[1.0]\r\nAdded new features\r\nFixed some bugs");
+    run = Run({"set", "Sample Editor", "--changes", Product.file("notes.txt"), "--codepage", "1252",
+               "--diff"});
+    EXPECT_EQ(run.Out, "") << "the companion keeps its UTF-8 mark";
+
+    const std::string output = Product.file("update.txt");
+    run = Run({"update-txt", "Sample Editor", "-o", output, "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with("--- /dev/null\n+++ " + output + "\n")) << run.Out;
+    EXPECT_FALSE(PathExists(output));
+    ASSERT_EQ(Run({"update-txt", "Sample Editor", "-o", output}).Status, 0);
+    run = Run({"update-txt", "Sample Editor", "-o", output, "--diff"});
+    EXPECT_EQ(run.Out, "");
+    // The same text in other bytes is a change all the same.
+    Product.write("update.txt", "\xEF\xBB\xBF" + ReadBytes(output));
+    run = Run({"update-txt", "Sample Editor", "-o", output, "--diff"});
+    EXPECT_EQ(run.Out, "Files " + output + " and " + output + " differ in their bytes only\n");
+
+    // updater-ini: the copies too, as bytes.
+    run = RunWithTool({"updater-ini", "Sample Editor", "--diff"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("--- /dev/null\n+++ " + Product.file("Updater.ini") + "\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("Binary files /dev/null and " + Tool.file("Updater.exe") + " differ\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_FALSE(PathExists(Product.file("Updater.ini")));
+    EXPECT_FALSE(PathExists(Product.file("Updater.exe")));
+    ASSERT_EQ(RunWithTool({"updater-ini", "Sample Editor"}).Status, 0);
+    run = RunWithTool({"updater-ini", "Sample Editor", "--diff"});
+    EXPECT_EQ(run.Out, "");
+    Tool.write("Downloader.exe", "a newer downloader");
+    run = RunWithTool({"updater-ini", "Sample Editor", "--diff"});
+    EXPECT_EQ(run.Out, "Binary files " + Product.file("Downloader.exe") + " and " +
+                           Tool.file("Downloader.exe") + " differ\n");
+}
+
+// A project committed with the product names its executable relative to
+// itself: every run reads it from there, whatever the working folder, and
+// the file keeps the path as written.
+TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
+    Product.write("repo/dist/SampleEditor.exe", ReadBytes(PeFixture("pe32-plain.exe")));
+    const std::string project = Product.write(
+        "repo/packaging/Sample Editor.ini",
+        std::string(kMark) + "[Info]\r\nName=Sample Editor\r\nMainExe=../dist/SampleEditor.exe\r\n"
+                             "NewVersion=1.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
+                             "DownloadLink=https://www.sample.test/setup.exe\r\n");
+    ProgramRun run = Run({"set", "--file", project, "--version-from-exe"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TProductSettings saved = ReadProjectFile(U16(project));
+    EXPECT_EQ(saved.NewVersion, u"2.0");
+    EXPECT_EQ(saved.MainExe, u"../dist/SampleEditor.exe");
+
+    run = RunWithTool({"check", "--file", project});
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_EQ(run.Out.find("main-exe"), std::string::npos) << run.Out;
+
+    run = RunWithTool({"updater-ini", "--file", project});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(
+        ReadBytes(Product.file("repo/dist/Updater.ini")).find("\r\nMainExe=SampleEditor.exe\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(PathExists(Product.file("repo/dist/Updater.exe")));
+
+    // A named project's path is the window's: taken from the working folder.
+    ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=../dist/SampleEditor.exe"}).Status, 0);
+    run = RunWithTool({"check", "Sample Editor"});
+    EXPECT_NE(
+        run.Out.find("error main-exe MainExe: the main executable \"../dist/SampleEditor.exe\" "
+                     "does not exist"),
+        std::string::npos)
+        << run.Out;
+}
+
+// The release's notes on top of the project's What's New text, read by the
+// rules of --changes; the rest of the history stays.
+TEST_F(Tarvel, AddChangesPutsTheReleaseOnTopOfTheHistory) {
+    const std::string companion = AppFile("Sample Editor.txt");
+    // ANSI (1252): not valid UTF-8.
+    Product.write("CHANGES.txt", "[1.2]\nCaf\xE9 menu\n\n[1.1]\nAdded new features again\n");
+    ProgramRun run =
+        Run({"set", "Sample Editor", "--add-changes", Product.file("CHANGES.txt"), "-q"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(companion), "[1.2]\r\nCaf\xE9 menu\r\n\r\n[1.1]\r\nAdded new features "
+                                    "again\r\n\r\n[1.0]\r\nAdded new features\r\nFixed some bugs");
+
+    // From standard input, UTF-8 as a pipe gives it; the same version again
+    // replaces its section.
+    Product.write("stdin.txt", "[1.2]\nCaf\xC3\xA9 menu, fixed\n");
+    run = RunProgram(TARVEL_CLI, {"set", "Sample Editor", "--add-changes", "-", "-q"}, 20,
+                     Product.file("stdin.txt"));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(companion), "[1.2]\r\nCaf\xE9 menu, fixed\r\n\r\n[1.1]\r\nAdded new "
+                                    "features again\r\n\r\n[1.0]\r\nAdded new features\r\nFixed "
+                                    "some bugs");
+
+    const std::string before = ReadBytes(companion);
+    const UsageCase cases[] = {
+        {"text before the first header",
+         {"set", "Sample Editor", "--add-changes",
+          Product.write("a.txt", "\nRelease 1.3\n[1.3]\nx")},
+         1,
+         "--add-changes \"" + Product.file("a.txt") +
+             "\", line 2: text before the first version header (such as [1.2]) would reach no "
+             "section: \"Release 1.3\"; nothing was saved"},
+        {"no section",
+         {"set", "Sample Editor", "--add-changes", Product.write("b.txt", "\n")},
+         1,
+         "holds no version section"},
+        {"missing file",
+         {"set", "Sample Editor", "--add-changes", Product.file("none.txt")},
+         1,
+         "none.txt"},
+        {"standard input twice",
+         {"set", "Sample Editor", "--add-changes", "-", "--changes", "-"},
+         2,
+         "would both read standard input"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        run = Run(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadBytes(companion), before);
+    }
+}
 
 TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
     const std::string file = Tool.file("Updater.exe");
     const UsageCase cases[] = {
-        {"no subcommand", {}, 2, "no subcommand given"},
         {"unknown subcommand", {"publish"}, 2, "unknown subcommand \"publish\""},
         {"unknown option", {"show", "Sample Editor", "--verbose"}, 2, "unknown option --verbose"},
         {"option of another subcommand", {"list", "--json"}, 2, "does not go with list"},
@@ -197,7 +342,7 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         {"flag value", {"set", "Sample Editor", "64bit=maybe"}, 2, "64bit takes 1 or 0"},
         {"index value", {"set", "Sample Editor", "Method=3"}, 2, "Method takes a number from -1"},
         {"missing project", {"show", "Nothing"}, 1, "Nothing.ini\" not found"},
-        {"name with a slash", {"show", "../Sample Editor"}, 2, "must not contain"},
+        {"name with a slash", {"show", "../Sample Editor"}, 2, "is a path, not a project name"},
         {"dot-dot", {"show", ".."}, 2, "name folders, not projects"},
         {"update-txt without -o", {"update-txt", "Sample Editor"}, 2, "needs -o FILE"},
         {"update-txt with an empty -o",
@@ -215,7 +360,9 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
         if (c.Status == 2) {
-            EXPECT_NE(run.Err.find("usage: tarvel"), std::string::npos) << "usage follows";
+            // The reason, then where the usage is; not the usage itself.
+            EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
+            EXPECT_NE(run.Err.find("\nsee \"tarvel help"), std::string::npos) << run.Err;
         }
     }
     ProgramRun run = Run({"--version"});
@@ -318,6 +465,14 @@ TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
     run = Run({"show", "--file", Product.file("repo/Sample Editor.ini"), "--json"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\n  \"64bit\": true,\n"), std::string::npos) << run.Out;
+    const std::string version = Run({"--version"}).Out;
+    // As a JSON string holds it: Windows' backslashes doubled.
+    std::string file;
+    for (char c : Product.file("repo/Sample Editor.ini"))
+        file += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_TRUE(run.Out.starts_with("{\n  \"File\": \"" + file + "\",\n  \"ToolVersion\": \"" +
+                                    version.substr(7, version.size() - 8) + "\",\n"))
+        << run.Out;
     EXPECT_NE(run.Out.find("\n  \"Method\": 1,\n"), std::string::npos);
     EXPECT_NE(run.Out.find("\n  \"Changes\": \"Line \\\"one\\\"\\r\\n\\ttwo\"\n}\n"),
               std::string::npos);

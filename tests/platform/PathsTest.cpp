@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Unicode.h"
+
 #include <gtest/gtest.h>
 
 using namespace tarvel;
@@ -69,4 +71,24 @@ TEST(JoinPath, PutsTheStyleSeparatorBetween) {
     EXPECT_EQ(JoinPath(u"C:\\dir", u"a.ini", W), u"C:\\dir\\a.ini");
     EXPECT_EQ(JoinPath(u"/dir", u"a.ini", P), u"/dir/a.ini");
     EXPECT_EQ(JoinPath(u"/dir/", u"a.ini", P), u"/dir//a.ini");
+}
+
+TEST(IsRelativePath, OnlyPathsTakenFromTheCurrentFolder) {
+    const struct {
+        std::u16string_view Path;
+        PathStyle Style;
+        bool Relative;
+    } cases[] = {
+        {u"dist/app.exe", P, true},  {u"../dist/app.exe", P, true},
+        {u"app.exe", P, true},       {u"C:\\app.exe", P, true},
+        {u"/opt/app.exe", P, false}, {u"", P, false},
+        {u"dist\\app.exe", W, true}, {u"..\\app.exe", W, true},
+        {u"C:\\app.exe", W, false},  {u"C:app.exe", W, false},
+        {u"\\app.exe", W, false},    {u"\\\\server\\share\\a.exe", W, false},
+        {u"/app.exe", W, false},     {u"", W, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.Path));
+        EXPECT_EQ(IsRelativePath(c.Path, c.Style), c.Relative);
+    }
 }

@@ -33,7 +33,8 @@ void removeStagingFolder() {
 
 // The files and folders the tests read or start, as the build knows them.
 std::vector<std::string> sources() {
-    return {TARVEL_TEST_DATA_DIR, TARVEL_STAGED_CLI, TARVEL_STAGED_CRASH_WRITER};
+    return {TARVEL_TEST_DATA_DIR, TARVEL_STAGED_CLI,    TARVEL_STAGED_CRASH_WRITER,
+            TARVEL_STAGED_README, TARVEL_STAGED_MANUAL, TARVEL_STAGED_WORKFLOW};
 }
 
 // LeakSanitizer reads its suppressions when a program starts: the programs
