@@ -246,31 +246,42 @@ TEST_F(Tarvel, DiffChangesNothingAndIsSilentWhenNothingWouldChange) {
 // the file keeps the path as written.
 TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
     Product.write("repo/dist/SampleEditor.exe", ReadBytes(PeFixture("pe32-plain.exe")));
-    const std::string project = Product.write(
-        "repo/packaging/Sample Editor.ini",
-        std::string(kMark) + "[Info]\r\nName=Sample Editor\r\nMainExe=../dist/SampleEditor.exe\r\n"
-                             "NewVersion=1.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
-                             "DownloadLink=https://www.sample.test/setup.exe\r\n");
-    ProgramRun run = Run({"set", "--file", project, "--version-from-exe"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    const TProductSettings saved = ReadProjectFile(U16(project));
-    EXPECT_EQ(saved.NewVersion, u"2.0");
-    EXPECT_EQ(saved.MainExe, u"../dist/SampleEditor.exe");
+    std::vector<std::string> spellings{"../dist/SampleEditor.exe"};
+#ifdef _WIN32
+    spellings.push_back("..\\dist\\SampleEditor.exe"); // Windows' own separator
+#endif
+    for (const std::string& mainExe : spellings) {
+        SCOPED_TRACE(mainExe);
+        const std::string project = Product.write(
+            "repo/packaging/Sample Editor.ini",
+            std::string(kMark) + "[Info]\r\nName=Sample Editor\r\nMainExe=" + mainExe +
+                "\r\nNewVersion=1.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
+                "DownloadLink=https://www.sample.test/setup.exe\r\n");
+        ProgramRun run = Run({"set", "--file", project, "--version-from-exe"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TProductSettings saved = ReadProjectFile(U16(project));
+        EXPECT_EQ(saved.NewVersion, u"2.0");
+        EXPECT_EQ(saved.MainExe, U16(mainExe));
 
-    run = RunWithTool({"check", "--file", project});
-    EXPECT_EQ(run.Status, 0) << run.Out;
-    EXPECT_EQ(run.Out.find("main-exe"), std::string::npos) << run.Out;
+        run = RunWithTool({"check", "--file", project});
+        EXPECT_EQ(run.Status, 0) << run.Out;
+        EXPECT_EQ(run.Out.find("main-exe"), std::string::npos) << run.Out;
 
-    run = RunWithTool({"updater-ini", "--file", project});
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(
-        ReadBytes(Product.file("repo/dist/Updater.ini")).find("\r\nMainExe=SampleEditor.exe\r\n"),
-        std::string::npos);
-    EXPECT_TRUE(PathExists(Product.file("repo/dist/Updater.exe")));
+        // Updater.ini and the copies go beside the executable, nowhere else.
+        run = RunWithTool({"updater-ini", "--file", project});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_NE(ReadBytes(Product.file("repo/dist/Updater.ini"))
+                      .find("\r\nMainExe=SampleEditor.exe\r\n"),
+                  std::string::npos);
+        EXPECT_TRUE(PathExists(Product.file("repo/dist/Updater.exe")));
+        EXPECT_FALSE(PathExists(Product.file("repo/packaging/Updater.ini")));
+        std::filesystem::remove(Product.file("repo/dist/Updater.ini"));
+        std::filesystem::remove(Product.file("repo/dist/Updater.exe"));
+    }
 
     // A named project's path is the window's: taken from the working folder.
     ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=../dist/SampleEditor.exe"}).Status, 0);
-    run = RunWithTool({"check", "Sample Editor"});
+    const ProgramRun run = RunWithTool({"check", "Sample Editor"});
     EXPECT_NE(
         run.Out.find("error main-exe MainExe: the main executable \"../dist/SampleEditor.exe\" "
                      "does not exist"),
