@@ -35,7 +35,8 @@ std::u16string SystemErrorMessage(int err);
 
 // Where the last component does not exist as written but exactly one entry
 // of its folder matches it without regard to case, the path of that entry;
-// otherwise the path unchanged.
+// otherwise the path unchanged. On Windows, whose file systems ignore case,
+// the last component as its folder spells it.
 std::u16string ResolvePathCase(std::u16string_view path);
 
 bool FileExists(std::u16string_view path);      // an existing entry that is not a folder

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cwchar>
 #include <string>
 
 #define WIN32_LEAN_AND_MEAN
@@ -462,8 +463,26 @@ std::u16string SystemErrorMessage(int err) {
 }
 
 std::u16string ResolvePathCase(std::u16string_view path) {
-    // The file system itself ignores letter case.
-    return std::u16string(path);
+    // The file system itself ignores letter case; the name as its folder
+    // spells it is what a message shows. A wildcard would make the search a
+    // pattern, and a device is no entry of a folder.
+    const std::u16string given(path);
+    const size_t name = given.find_last_of(u"\\/:");
+    const std::u16string_view last =
+        std::u16string_view(given).substr(name == std::u16string::npos ? 0 : name + 1);
+    if (last.empty() || last.find_first_of(u"*?") != std::u16string_view::npos ||
+        namesAStream(given) || isDevicePath(given))
+        return given;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(w(given), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return given;
+    FindClose(search);
+    const std::u16string spelt = u16(found.cFileName, std::wcslen(found.cFileName));
+    // The long name, not the 8.3 one a short name given would find.
+    if (!SameTextIgnoringCase(spelt, last))
+        return given;
+    return given.substr(0, given.size() - last.size()) + spelt;
 }
 
 bool FileExists(std::u16string_view path) {

@@ -606,12 +606,13 @@ TEST_F(FileSystemTest, StreamsAreWrittenInPlace) {
 
 TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
     Dir.write("Tool.ini", "content");
-#ifdef _WIN32
-    // The file system itself ignores letter case.
-    EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("tool.ini"));
-#else
+    // On Windows too, where the name as written is found: it is named as its
+    // folder spells it.
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("Tool.ini"));
-#endif
+    EXPECT_EQ(ResolvePathCase(Dir.file16("gone.ini")), Dir.file16("gone.ini"));
+    // A wildcard is no pattern here: nothing else is named in its place.
+    EXPECT_EQ(ResolvePathCase(Dir.file16("*.ini")), Dir.file16("*.ini"));
+    EXPECT_EQ(ResolvePathCase(Dir.file16("t??l.ini")), Dir.file16("t??l.ini"));
     EXPECT_TRUE(FileExists(Dir.file16("TOOL.INI")));
     EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini")), "content");
     // Writing under another spelling replaces the one file.
