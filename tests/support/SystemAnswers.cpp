@@ -1,5 +1,6 @@
 #include "support/SystemAnswers.h"
 
+#include "support/Staging.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 std::vector<SystemAnswer> load() {
     std::vector<SystemAnswer> answers;
-    std::istringstream lines(ReadBytes(std::string(TARVEL_TEST_DATA_DIR) + "/system-answers.txt"));
+    std::istringstream lines(ReadBytes(TestDataDir() + "/system-answers.txt"));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty() || line.front() == '#')
