@@ -1,6 +1,7 @@
 #include "cli/Help.h"
 
 #include "cli/Arguments.h"
+#include "cli/SystemHelp.h"
 #include "core/SettingDescriptions.h"
 #include "generators/PublishChecks.h"
 #include "platform/Unicode.h"
@@ -105,7 +106,7 @@ std::string usageOf(const std::string& command) {
     return "tarvel help [SUBCOMMAND]";
 }
 
-const char* descriptionOf(const std::string& command) {
+std::string descriptionOf(const std::string& command) {
     if (command == "list")
         return "The projects of the window's project folder, or of --folder DIR, one name a "
                "line, in the order the window's product list shows them.";
@@ -140,11 +141,12 @@ const char* descriptionOf(const std::string& command) {
     if (command == "update-txt")
         return "What the window's Create \"Update.txt\" writes, byte for byte, in the ANSI code "
                "page, which the run names. A What's New paragraph is broken into lines where the "
-               "window's box breaks it at its designed size, in the window's font, the Tahoma "
-               "of the package fonts-wine (--wrap=box, the default); --wrap=none keeps a "
-               "paragraph on one line. A character of NewVersion, DownloadLink or What's New "
-               "that the code page cannot hold is an error, unless --lossy. -o - writes to "
-               "standard output; a terminal, pipe or /dev/stdout is written in place.";
+               "window's box breaks it at its designed size, in the window's font, " +
+               std::string(ThisSystemsHelp().WindowFont) +
+               " (--wrap=box, the default); --wrap=none keeps a paragraph on one line. A "
+               "character of NewVersion, DownloadLink or What's New that the code page cannot "
+               "hold is an error, unless --lossy. -o - writes to standard output; " +
+               ThisSystemsHelp().StreamOutputs + " is written in place.";
     if (command == "updater-ini")
         return "What the window's Create \"Updater.ini\" does, with the same checks and "
                "messages: Updater.ini beside the main executable, in the language of the "
@@ -228,10 +230,10 @@ std::string MainHelp() {
     for (const char* command : Subcommands())
         out += entry(command, summaryOf(command));
     out += '\n';
-    out += wrapped("PROJECT is the name of a project in the window's project folder "
-                   "($XDG_CONFIG_HOME/Tarvel Updater/App, by default ~/.config/Tarvel "
-                   "Updater/App) or in --folder DIR; --file FILE names a project file anywhere "
-                   "instead, such as one kept in the product's repository.",
+    out += wrapped("PROJECT is the name of a project in the window's project folder (" +
+                       std::string(ThisSystemsHelp().ProjectFolder) +
+                       ") or in --folder DIR; --file FILE names a project file anywhere "
+                       "instead, such as one kept in the product's repository.",
                    0);
     out += "\noptions (tarvel help SUBCOMMAND lists those of one subcommand):\n";
     for (const OptionInfo& option : Options()) {
@@ -242,12 +244,10 @@ std::string MainHelp() {
         out += entry(optionTerm(option), all ? option.Help : goes + ": " + option.Help);
     }
     out += "\nenvironment:\n";
-    out += entry("TARVEL_CODEPAGE",
-                 "the ANSI code page when --codepage does not give one (1252, 1251, 932, "
-                 "65001 for UTF-8...); else TARVEL_ACP, else the locale's");
-    out += entry("XDG_CONFIG_HOME", "where the window's project folder lies (else ~/.config)");
+    for (const auto& [name, meaning] : ThisSystemsHelp().Environment)
+        out += entry(name, meaning);
     out += "\nexit status: 0 success, 1 a failure or a check at error level, 2 a usage error.\n";
-    out += "\nexample, a release job (man tarvel tells more):\n";
+    out += "\nexample, a release job" + std::string(ThisSystemsHelp().MoreHelp) + ":\n";
     out += "  tarvel set --file \"packaging/Sample Editor.ini\" --version-from-exe \\\n"
            "      --add-changes CHANGES.txt\n"
            "  tarvel check --file \"packaging/Sample Editor.ini\" --tool-folder updater \\\n"

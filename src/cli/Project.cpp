@@ -17,8 +17,8 @@
 #include "store/ProjectFolder.h"
 #include "store/Projects.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace tarvel::cli {
 
@@ -39,8 +39,8 @@ CodePageChoice ChooseCodePage(const Arguments& args) {
     }
     // The platform's own variable is followed as the window follows it, but
     // a value it cannot follow stops the run here rather than be passed over.
-    for (const char* name : {"TARVEL_CODEPAGE", "TARVEL_ACP"}) {
-        const char* variable = std::getenv(name);
+    for (const char* name : {"TARVEL_CODEPAGE", CodePageVariable()}) {
+        const char* variable = name ? std::getenv(name) : nullptr;
         if (!variable || !*variable)
             continue;
         if (std::optional<unsigned> page = ParseCodePage(variable))
@@ -71,8 +71,9 @@ std::u16string ToolFolderOf(const Arguments& args) {
         throw CommandError(named + " does not exist", kExitFailure);
     if (*kind != EntryKind::Folder)
         throw CommandError(named + " is not a folder", kExitFailure);
-    if (!folder.ends_with(u'/'))
-        folder += u'/';
+    // Windows takes '/' for a separator too.
+    if (!folder.ends_with(PathDelimiter()) && !folder.ends_with(u'/'))
+        folder += PathDelimiter();
     return folder;
 }
 
@@ -115,6 +116,15 @@ std::string projectFileProblem(const std::u16string& path, const Exception& e) {
     return problem;
 }
 
+// Windows takes '/' as a separator too, but the rule that finds a file's
+// folder sees only '\': "packaging/Demo.ini" would lie in the current
+// folder, and a MainExe of "../dist/app.exe" would put Updater.ini beside the
+// project. A path written for both systems is read with Windows' own.
+std::u16string withNativeSeparators(std::u16string path) {
+    std::replace(path.begin(), path.end(), u'/', PathDelimiter());
+    return path;
+}
+
 // For a project named on the command line: the nearest project of its
 // folder, and --file for a name that is a project file's.
 std::string notFoundHint(const ProjectPlace& place) {
@@ -137,7 +147,7 @@ std::string notFoundHint(const ProjectPlace& place) {
 ProjectPlace ProjectPlaceOf(const Arguments& args) {
     ProjectPlace place;
     if (args.File) {
-        place.File = FileNameFromBytes(*args.File);
+        place.File = withNativeSeparators(FileNameFromBytes(*args.File));
         place.GivenAsFile = true;
         // A bare file name lies in the current folder.
         const std::u16string folder = ExtractFileDir(place.File);
@@ -194,12 +204,11 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
 TProductSettings WithMainExeFromProject(const ProjectPlace& place, TProductSettings settings) {
     if (!place.GivenAsFile || !IsRelativePath(settings.MainExe))
         return settings;
-    // Absolute, for the messages that name the file; not normalised, since
-    // ".." after a link is the link target's parent.
-    const std::filesystem::path folder =
-        place.Folder == u"." ? std::filesystem::current_path()
-                             : std::filesystem::absolute(FileNameToBytes(place.Folder));
-    settings.MainExe = JoinPath(FileNameFromBytes(folder.string()), settings.MainExe);
+    // Absolute, for the messages that name the file (on Linux ".." stays,
+    // since after a link it is the link target's parent).
+    const std::u16string folder = FullPath(place.Folder);
+    // The file keeps what was written.
+    settings.MainExe = JoinPath(folder, withNativeSeparators(settings.MainExe));
     return settings;
 }
 

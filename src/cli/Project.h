@@ -31,7 +31,8 @@ struct CodePageChoice {
 };
 
 // --codepage N, else the environment variable TARVEL_CODEPAGE, else the
-// platform's rule (TARVEL_ACP, then the locale). An option naming no
+// platform's rule (on Linux TARVEL_ACP, then the locale; on Windows the
+// system's page). An option naming no
 // supported page is a usage error; a variable naming none is an error too,
 // never passed over in silence.
 CodePageChoice ChooseCodePage(const Arguments& args);

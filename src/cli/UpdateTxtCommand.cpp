@@ -16,7 +16,6 @@
 #include "platform/Unicode.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <ostream>
 
 namespace tarvel::cli {
@@ -40,8 +39,7 @@ Output outputOf(const std::string& given) {
         output.Stdout = output.Stream = output.SharesStdout = true;
         return output;
     }
-    output.Path = FileNameFromBytes(
-        std::filesystem::absolute(std::filesystem::path(given)).lexically_normal().string());
+    output.Path = FullPath(FileNameFromBytes(given));
     if (DirectoryExists(output.Path))
         throw CommandError("-o \"" + given + "\" is a folder", kExitFailure);
     output.Stream = IsStreamOutput(output.Path);
@@ -56,7 +54,8 @@ std::u16string reasonOf(const Output& output, const SystemError& error) {
     if (error.Errno == ENOENT && !output.Stream)
         return error.Message + u" (the folder \"" + ExtractFileDir(output.Path) +
                u"\" does not exist)";
-    if (error.Errno == ENXIO && output.Stream)
+    // On Windows a pipe that no program serves is not found.
+    if ((error.Errno == ENXIO || error.Errno == ENOENT) && output.Stream)
         return error.Message + u" (a named pipe that nothing reads from)";
     return error.Message;
 }
@@ -107,7 +106,7 @@ void refuseCodePageLosses(const TProductSettings& s, const CodePageChoice& page)
 
 int RunUpdateTxt(const Arguments& args, std::ostream& out, std::ostream& err) {
     RequireOneProject(args);
-    if (!args.Output)
+    if (!args.Output || args.Output->empty())
         throw UsageError("update-txt needs -o FILE");
     if (args.Diff && *args.Output == kStandardOutput)
         throw UsageError("--diff compares with the file -o names; standard output holds none");

@@ -1,6 +1,8 @@
 // Upper-casing per UTF-16 unit, as CharUpperBuffW does it: the simple
 // upper-case mapping, applied only where lower-casing the result gives the
-// unit back. Used to compare names without regard to letter case.
+// unit back; surrogates stay as they are. Used to compare names without
+// regard to letter case. Windows answers from the system itself, Linux from
+// a table of the same rule.
 #pragma once
 
 #include <string>

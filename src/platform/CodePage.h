@@ -10,12 +10,15 @@ namespace tarvel {
 
 constexpr unsigned kCodePageUtf8 = 65001;
 
-// The ANSI code page: the one set with SetACP, else the number in
+// The ANSI code page: the one set with SetACP, else the system's. On Windows
+// that is the system's own; the Linux stand-in takes the number in
 // TARVEL_ACP when that names a supported page, else the page of the user's
 // locale (LC_ALL, LC_CTYPE, LANG).
 unsigned GetACP();
 
-// Whether the tool has the tables of a code page (65001 is UTF-8).
+// Whether the tool converts a code page (65001 is UTF-8): the same pages on
+// both systems, from its own tables on Linux and from the system's on
+// Windows.
 bool IsSupportedCodePage(unsigned codePage);
 
 // The code page a text names: decimal digits only, a page the tool has.
@@ -25,8 +28,13 @@ std::optional<unsigned> ParseCodePage(std::string_view text);
 // process, whatever the environment says; 0 gives the choice back to it.
 void SetACP(unsigned codePage);
 
+// The environment variable by which the Linux stand-in's page is chosen,
+// "TARVEL_ACP"; nullptr on Windows, where the system's page is the system's.
+const char* CodePageVariable();
+
 // Why TARVEL_ACP is not followed: it is set but names no supported code
-// page. Empty when it is unset or valid.
+// page. Empty when it is unset or valid, and on Windows, where the system's
+// page stands in for nothing.
 std::u16string CodePageVariableProblem();
 
 // Never fails: every byte of the single-byte pages maps to a unit.

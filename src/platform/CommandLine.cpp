@@ -84,6 +84,22 @@ std::vector<std::u16string> SplitWindowsArguments(std::u16string_view text) {
     return args;
 }
 
+std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine) {
+    size_t end = 0;
+    if (!commandLine.empty() && commandLine.front() == u'"') {
+        end = commandLine.find(u'"', 1);
+        end = end == std::u16string_view::npos ? commandLine.size() : end + 1;
+    } else {
+        end = commandLine.find_first_of(u" \t");
+        end = end == std::u16string_view::npos ? commandLine.size() : end;
+    }
+    std::vector<std::u16string> args = SplitWindowsArguments(commandLine.substr(end));
+    std::u16string program(commandLine.substr(0, end));
+    std::erase(program, u'"');
+    args.insert(args.begin(), std::move(program));
+    return args;
+}
+
 void SetCommandLineArguments(int argc, const char* const* argv) {
     std::vector<std::u16string> arguments;
     for (int i = 1; i < argc; ++i)

@@ -20,6 +20,18 @@ namespace tarvel {
 // - an empty pair of quotes is an empty argument.
 std::vector<std::u16string> SplitWindowsArguments(std::u16string_view text);
 
+// The arguments of a whole Windows command line (program name first), as
+// the C runtime gives them to main: the program name runs to the first
+// blank, or between quotes to the next quote; the rest splits as above.
+std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
+
+// The program's own arguments, without the program, as FileNameToBytes gives
+// them (UTF-8, a lone surrogate in its own three bytes): `argv` itself
+// on Linux; on Windows the UTF-16 command line (GetCommandLineW) split as
+// the C runtime splits it, since `argv` there is in the ANSI code page and
+// loses what that cannot hold.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // Remembers the process's arguments, without the program itself. Called
 // once from main; later calls replace them (tests use that).
 void SetCommandLineArguments(int argc, const char* const* argv);

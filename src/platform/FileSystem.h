@@ -33,17 +33,25 @@ int WindowsErrorFromErrno(int err);
 // The system's message for a POSIX errno, as the %s of error texts.
 std::u16string SystemErrorMessage(int err);
 
-// The path made absolute against the working folder, for messages; the
-// path as given when the working folder cannot be had.
-std::u16string FullPath(std::u16string_view path);
-
 // Where the last component does not exist as written but exactly one entry
 // of its folder matches it without regard to case, the path of that entry;
-// otherwise the path unchanged.
+// otherwise the path unchanged. On Windows, whose file systems ignore case,
+// the last component as its folder spells it.
 std::u16string ResolvePathCase(std::u16string_view path);
 
 bool FileExists(std::u16string_view path);      // an existing entry that is not a folder
 bool DirectoryExists(std::u16string_view path); // an existing folder
+
+// The path made absolute against the current folder, for messages that name
+// a file and for names given on the command line; the path unchanged when
+// the system cannot say. Windows resolves "." and ".." in the text, as its
+// own functions do; Linux keeps them, since ".." after a link is not the
+// folder the text shows.
+std::u16string FullPath(std::u16string_view path);
+
+// A new, empty folder of this process's own under the system's temporary
+// folder.
+Result<std::u16string> MakeTemporaryFolder();
 
 // Each operation gives nothing or the system's error (see Result).
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -424,6 +425,36 @@ bool DirectoryExists(std::u16string_view path) {
     return !path.empty() && ::stat(nativeResolved(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::u16string FullPath(std::u16string_view path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(native(path), error);
+    if (error)
+        return std::u16string(path);
+    // "." and doubled separators go; ".." stays, since after a link it is
+    // not the folder that the text before it shows.
+    std::string full;
+    for (const std::filesystem::path& part : absolute.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".")
+            continue;
+        full += '/' + name;
+    }
+    if (full.empty() || absolute.native().ends_with('/'))
+        full += '/';
+    return fromNative(full);
+}
+
+Result<std::u16string> MakeTemporaryFolder() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return SystemError::FromErrno(error.value());
+    std::string pattern = (base / "tarvel-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return SystemError::FromErrno(errno);
+    return fromNative(pattern);
+}
+
 Result<void> CreateDir(std::u16string_view path) {
     if (::mkdir(native(path).c_str(), 0777) == 0)
         return {};
@@ -766,15 +797,6 @@ std::vector<std::u16string> FindFiles(std::u16string_view folder, std::u16string
     }
     ::closedir(dir);
     return names;
-}
-
-std::u16string FullPath(std::u16string_view path) {
-    if (path.starts_with(u"/"))
-        return std::u16string(path);
-    char buffer[4096];
-    if (!::getcwd(buffer, sizeof buffer))
-        return std::u16string(path);
-    return FileNameFromBytes(buffer) + u"/" + std::u16string(path);
 }
 
 } // namespace tarvel

@@ -1,5 +1,6 @@
-// The per-user registry store that stands in for HKEY_CURRENT_USER: one
-// file, registry.reg in the "Oblenda" folder of the roaming application
+// Keys and values below HKEY_CURRENT_USER. On Windows the registry itself
+// (RegOpenKeyExW and its kin). On Linux the store that stands in for it:
+// one file, registry.reg in the "Oblenda" folder of the roaming application
 // data, read and written whole. Every write is a read-modify-write under an
 // exclusive lock, replacing the file atomically, so that two instances of
 // the tool never lose each other's keys; a lock that another process keeps
@@ -23,8 +24,9 @@ struct RegistryData {
     std::string Bytes;
 };
 
-// An open key below HKEY_CURRENT_USER. Its values are those the file held
-// when it was opened or last written through it.
+// An open key below HKEY_CURRENT_USER. On Linux its values are those the
+// file held when it was opened or last written through it; on Windows those
+// the registry holds when they are queried.
 class RegistryKey {
   public:
     // The key when it exists; nothing when it is missing or the store
@@ -44,9 +46,14 @@ class RegistryKey {
     friend class RegistryTransaction;
     RegistryKey(std::u16string subKey, RegistryKeyEntry entry)
         : Path(std::move(subKey)), Entry(std::move(entry)) {}
+    RegistryKey(std::u16string subKey, std::shared_ptr<void> handle)
+        : Path(std::move(subKey)), Handle(std::move(handle)) {}
 
     std::u16string Path;
     RegistryKeyEntry Entry;
+    // The system's open key, where there is a registry; closed with the
+    // last copy.
+    std::shared_ptr<void> Handle;
 };
 
 // Several changes to the store made together. Begin takes the store's lock
@@ -54,6 +61,8 @@ class RegistryKey {
 // writes it back once, atomically. The lock is held until the transaction
 // is destroyed, so another instance neither loses these changes nor sees
 // half of them; meanwhile nothing else in this process may use the store.
+// On Windows the registry serialises writers itself: each change reaches it
+// at once (a failed one says so), and Commit has nothing left to do.
 class RegistryTransaction {
   public:
     // Nothing when the store cannot be written: no roaming folder, no lock
@@ -89,7 +98,8 @@ class RegistryTransaction {
     std::unique_ptr<State> Impl;
 };
 
-// The store's file; empty when there is no roaming application-data folder.
+// The store's file; empty when there is no roaming application-data folder,
+// and on Windows, where the registry is no file of ours.
 std::u16string RegistryFilePath();
 
 // The notice about a store that could not be read (and was moved aside),

@@ -62,7 +62,7 @@ bool decodeOne(std::string_view s, size_t& i, char32_t& cp) {
 
 } // namespace
 
-std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     size_t i = 0;
@@ -102,9 +102,36 @@ namespace {
 constexpr char16_t kEscapedByteFirst = 0xDC80;
 constexpr char16_t kEscapedByteLast = 0xDCFF;
 
-// UTF-8 of `text`; `escapedBytes` turns the lone surrogates of a file name
-// back into their bytes, else every lone surrogate is U+FFFD.
-std::string toUtf8(std::u16string_view text, bool escapedBytes) {
+// What a lone surrogate becomes in UTF-8.
+enum class LoneSurrogate {
+    Replaced, // U+FFFD: text
+    Escaped,  // U+DC80 to U+DCFF back to their byte, others U+FFFD: Linux names
+    Encoded,  // its own three bytes: Windows names, which are UTF-16 already
+};
+
+// On Windows a name is UTF-16 and may hold any lone surrogate; on Linux it
+// is bytes, some of which stand as lone surrogates while the name is text.
+#ifdef _WIN32
+constexpr LoneSurrogate kNameSurrogates = LoneSurrogate::Encoded;
+#else
+constexpr LoneSurrogate kNameSurrogates = LoneSurrogate::Escaped;
+#endif
+
+// The surrogate that the three bytes at `i` encode (ED A0..BF 80..BF), which
+// strict UTF-8 refuses.
+bool decodeEncodedSurrogate(std::string_view s, size_t i, char16_t& unit) {
+    if (s.size() - i < 3)
+        return false;
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    if (b0 != 0xED || b1 < 0xA0 || b1 > 0xBF || b2 < 0x80 || b2 > 0xBF)
+        return false;
+    unit = static_cast<char16_t>(0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+    return true;
+}
+
+std::string toUtf8(std::u16string_view text, LoneSurrogate lone) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -117,10 +144,11 @@ std::string toUtf8(std::u16string_view text, bool escapedBytes) {
             text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
-        } else if (escapedBytes && cp >= kEscapedByteFirst && cp <= kEscapedByteLast) {
+        } else if (lone == LoneSurrogate::Escaped && cp >= kEscapedByteFirst &&
+                   cp <= kEscapedByteLast) {
             out.push_back(static_cast<char>(cp - 0xDC00));
             continue;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        } else if (cp >= 0xD800 && cp <= 0xDFFF && lone != LoneSurrogate::Encoded) {
             cp = kReplacement;
         }
         if (cp < 0x800) {
@@ -141,7 +169,7 @@ std::string toUtf8(std::u16string_view text, bool escapedBytes) {
 } // namespace
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-    return toUtf8(text, false);
+    return toUtf8(text, LoneSurrogate::Replaced);
 }
 
 std::u16string FileNameFromBytes(std::string_view bytes) {
@@ -150,8 +178,13 @@ std::u16string FileNameFromBytes(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         char32_t cp;
+        char16_t unit;
         if (decodeOne(bytes, i, cp)) {
             appendUtf16(out, cp);
+        } else if (kNameSurrogates == LoneSurrogate::Encoded &&
+                   decodeEncodedSurrogate(bytes, i, unit)) {
+            out.push_back(unit);
+            i += 3;
         } else {
             out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i])));
             ++i;
@@ -161,7 +194,7 @@ std::u16string FileNameFromBytes(std::string_view bytes) {
 }
 
 std::string FileNameToBytes(std::u16string_view name) {
-    return toUtf8(name, true);
+    return toUtf8(name, kNameSurrogates);
 }
 
 namespace {
@@ -189,9 +222,17 @@ std::string toUtf16Bytes(std::u16string_view text, bool bigEndian) {
 
 } // namespace
 
-std::u16string Utf16LEToUtf16(std::string_view bytes) { return fromUtf16Bytes(bytes, false); }
-std::u16string Utf16BEToUtf16(std::string_view bytes) { return fromUtf16Bytes(bytes, true); }
-std::string Utf16ToUtf16LE(std::u16string_view text) { return toUtf16Bytes(text, false); }
-std::string Utf16ToUtf16BE(std::u16string_view text) { return toUtf16Bytes(text, true); }
+std::u16string Utf16LEToUtf16(std::string_view bytes) {
+    return fromUtf16Bytes(bytes, false);
+}
+std::u16string Utf16BEToUtf16(std::string_view bytes) {
+    return fromUtf16Bytes(bytes, true);
+}
+std::string Utf16ToUtf16LE(std::u16string_view text) {
+    return toUtf16Bytes(text, false);
+}
+std::string Utf16ToUtf16BE(std::u16string_view text) {
+    return toUtf16Bytes(text, true);
+}
 
 } // namespace tarvel

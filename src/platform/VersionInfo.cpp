@@ -341,8 +341,8 @@ std::optional<std::vector<uint8_t>> VersionInfoFromImage(std::string_view image)
     return std::vector<uint8_t>(begin, begin + where->Size);
 }
 
-std::optional<VersionValue> VerQueryValue(std::span<const uint8_t> info,
-                                          std::u16string_view subBlock) {
+std::optional<VersionValue> FindVersionValue(std::span<const uint8_t> info,
+                                             std::u16string_view subBlock) {
     std::optional<Block> block = parseBlock(info, 0, info.size());
     while (block && !subBlock.empty()) {
         size_t slash = subBlock.find(u'\\');

@@ -52,7 +52,10 @@ struct ImageHeader {
 ImageHeader ReadImageHeader(std::u16string_view path);
 
 // GetFileVersionInfoSizeW: the size in bytes of the file's version
-// information, 0 when the file cannot be read or has none.
+// information, 0 when the file cannot be read or has none. On Windows the
+// system's answer (which leaves room after the information for its own
+// conversions), asked only when FindVersionResource finds the resource
+// well-formed.
 uint32_t GetFileVersionInfoSize(std::u16string_view path);
 
 // GetFileVersionInfoW: copies the version information into `buffer` (at most
@@ -71,15 +74,22 @@ struct VersionValue {
     bool IsText = false;
 };
 
-// VerQueryValueW over version information as GetFileVersionInfo copied it.
-// `subBlock` is a path of block names separated by backslashes, matched
-// without regard to letter case; "\" or "" names the root block (its value
-// is VS_FIXEDFILEINFO), "\VarFileInfo\Translation" the translation array,
+// The walk through the block tree that VerQueryValueW makes, over version
+// information as GetFileVersionInfo copied it. `subBlock` is a path of block
+// names separated by backslashes, matched without regard to letter case;
+// "\" or "" names the root block (its value is VS_FIXEDFILEINFO),
+// "\VarFileInfo\Translation" the translation array,
 // "\StringFileInfo\<langcp>\<name>" a string. Empty components, as in
 // "\StringFileInfo\\ProductVersion", are skipped like a doubled separator:
 // that path names a block "ProductVersion" directly under StringFileInfo,
 // which a well-formed file does not have. nullopt when a block is missing or
 // the tree is malformed on the way.
+std::optional<VersionValue> FindVersionValue(std::span<const uint8_t> info,
+                                             std::u16string_view subBlock);
+
+// VerQueryValueW: on Windows the system's own, asked only about a path that
+// FindVersionValue finds in well-formed blocks (the system's walk trusts the
+// lengths it meets); on Linux FindVersionValue itself.
 std::optional<VersionValue> VerQueryValue(std::span<const uint8_t> info,
                                           std::u16string_view subBlock);
 

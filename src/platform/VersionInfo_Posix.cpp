@@ -71,6 +71,11 @@ ImageHeader ReadImageHeader(std::u16string_view path) {
     return {true, ImageMachine(file)};
 }
 
+std::optional<VersionValue> VerQueryValue(std::span<const uint8_t> info,
+                                          std::u16string_view subBlock) {
+    return FindVersionValue(info, subBlock);
+}
+
 uint32_t GetFileVersionInfoSize(std::u16string_view path) {
     FileSource file(path);
     if (!file.IsOpen())

@@ -2,6 +2,8 @@
 // project that is ready to publish, and each check set off by the smallest
 // change that should set it off.
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
+#include "support/Permissions.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -12,10 +14,16 @@
 #include <algorithm>
 #include <map>
 
-#include <sys/stat.h>
-
 namespace tarvel::test {
 namespace {
+
+// A path as a JSON string holds it (Windows paths have backslashes).
+std::string jsonPath(const std::string& path) {
+    std::string out;
+    for (char c : path)
+        out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+}
 
 // The version `tarvel --version` gives, which the JSON carries.
 std::string ToolVersion() {
@@ -30,7 +38,9 @@ class Check : public testing::Test {
   protected:
     TempDir Folder;
     TempDir Tool;
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+    ScopedEnv CodePage{kCodePageVariable, "1252"};
+    // "1252 (TARVEL_ACP)", as the runs name the page.
+    const std::string Page1252 = std::string("1252 (") + kCodePageVariable + ")";
     std::map<std::string, std::string> Keys{
         {"Name", "Demo"},
         {"MainExe", PeFixture("pe32-plain.exe")},
@@ -82,10 +92,10 @@ class Check : public testing::Test {
 TEST_F(Check, AReadyProjectIsSilent) {
     ProgramRun run = Run();
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page 1252 (TARVEL_ACP)\n");
+    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + Page1252 + "\n");
     run = Run({"--json", "--strict"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "{\n  \"File\": \"" + Folder.file("Demo.ini") +
+    EXPECT_EQ(run.Out, "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) +
                            "\",\n  \"ToolVersion\": \"" + ToolVersion() +
                            "\",\n  \"CodePage\": 1252,\n  \"Skipped\": [],\n  \"Findings\": [],\n  "
                            "\"Errors\": 0,\n  \"Warnings\": 0,\n  \"Notes\": 0\n}\n");
@@ -326,14 +336,14 @@ TEST_F(Check, WhatIsFineIsNotReported) {
         SCOPED_TRACE(c.Name);
         const ProgramRun run = RunWith(c.Keys, c.Changes, c.Extra);
         EXPECT_EQ(run.Status, 0) << run.Err;
-        const std::string page = c.Extra.empty() ? "1252 (TARVEL_ACP)" : "936 (--codepage)";
+        const std::string page = c.Extra.empty() ? Page1252 : "936 (--codepage)";
         EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + page + "\n");
     }
 }
 
 TEST_F(Check, AnUnreadableExecutableIsAnError) {
     const std::string exe = Folder.write("Demo.exe", "MZ");
-    ASSERT_EQ(::chmod(exe.c_str(), 0), 0);
+    NoAccess noAccess(exe);
     Keys["MainExe"] = exe;
     const ProgramRun run = Run();
     EXPECT_EQ(run.Status, 1);
@@ -350,7 +360,7 @@ TEST_F(Check, JsonNamesEachFinding) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(
         run.Out,
-        "{\n  \"File\": \"" + Folder.file("Demo.ini") + "\",\n  \"ToolVersion\": \"" +
+        "{\n  \"File\": \"" + jsonPath(Folder.file("Demo.ini")) + "\",\n  \"ToolVersion\": \"" +
             ToolVersion() +
             "\",\n  \"CodePage\": 1252,\n  \"Skipped\": [],\n  \"Findings\": [\n"
             "    {\"Id\": \"version-mismatch\", \"Level\": \"warning\", \"Field\": "
@@ -374,8 +384,8 @@ TEST_F(Check, SkipLeavesChecksOut) {
     ProgramRun run = Run({"--tool-folder", "/", "--skip", "tool-files", "--skip=version-mismatch",
                           "--skip", "whatsnew-top"});
     EXPECT_EQ(run.Status, 0) << run.Out;
-    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page 1252 (TARVEL_ACP)\nskipped: "
-                       "tool-files version-mismatch whatsnew-top\n");
+    EXPECT_EQ(run.Out, "0 errors, 0 warnings, 0 notes\ncode page " + Page1252 +
+                           "\nskipped: tool-files version-mismatch whatsnew-top\n");
     run = Run({"--skip", "tool-files", "--json"});
     EXPECT_NE(run.Out.find("\n  \"Skipped\": [\"tool-files\"],\n"), std::string::npos) << run.Out;
 

@@ -39,7 +39,11 @@ TEST_F(Tarvel, HelpNamesEverySubcommandAndOption) {
                                "--dry-run",
                                "--diff",
                                "TARVEL_CODEPAGE",
+#ifdef _WIN32
+                               "%APPDATA%\\Tarvel Updater\\App",
+#else
                                "XDG_CONFIG_HOME",
+#endif
                                "exit status"})
         EXPECT_NE(run.Out.find(option), std::string::npos) << option;
     EXPECT_EQ(Run({"help"}).Out, run.Out);

@@ -2,9 +2,13 @@
 // would forge keys are refused, --file writes the file named, two runs at
 // once keep both changes, and text keeps every character.
 #include "store/ProjectFile.h"
+#include "support/AnsiPage.h"
+#include "support/ErrorText.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 #include "support/WorkedExample.h"
 
 #include "platform/Unicode.h"
@@ -14,8 +18,10 @@
 #include <filesystem>
 #include <thread>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tarvel::test {
 namespace {
@@ -26,9 +32,11 @@ class ProjectValues : public testing::Test {
   protected:
     TempDir Config;
     TempDir Work;
-    ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+    ScopedRoamingFolder Roaming{Config.path()};
     ScopedEnv NoCodePage{"TARVEL_CODEPAGE", nullptr};
+    ScopedEnv CodePage{kCodePageVariable, "1252"};
+    // "code page 1252 (TARVEL_ACP)", as the runs name it.
+    const std::string Page1252 = std::string("1252 (") + kCodePageVariable + ")";
 
     void SetUp() override {
         Config.write("Tarvel Updater/App/Sample Editor.ini",
@@ -40,10 +48,9 @@ class ProjectValues : public testing::Test {
     }
 
     std::string AppFile(std::string_view name) const {
-        return Config.path() + "/Tarvel Updater/App/" + std::string(name);
+        return Config.file("Tarvel Updater/App/" + std::string(name));
     }
-    static ProgramRun Run(std::vector<std::string> arguments,
-                          const std::string& input = "/dev/null") {
+    static ProgramRun Run(std::vector<std::string> arguments, const std::string& input = kNoInput) {
         return RunProgram(TARVEL_CLI, std::move(arguments), 20, input);
     }
     TProductSettings Saved(const std::string& file) const { return ReadProjectFile(U16(file)); }
@@ -185,6 +192,12 @@ TEST_F(ProjectValues, ChangesKeepEveryCharacter) {
          "bersicht",
          "[1.2]\r\n\xDC"
          "bersicht"},
+        // Read as text, Windows' standard input would end at the Ctrl+Z.
+        {"a Ctrl+Z byte and CR LF line ends",
+         "[1.2]\r\nOne\x1A"
+         "Two\r\nThree",
+         "[1.2]\r\nOne\x1A"
+         "Two\r\nThree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -220,8 +233,8 @@ TEST_F(ProjectValues, UpdateTxtRefusesWhatTheCodePageCannotHold) {
     const std::string out = Work.file("update.txt");
     ProgramRun run = Run({"update-txt", "Sample Editor", "-o", out});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("tarvel: error: update.txt is written in code page 1252 (TARVEL_ACP), "
-                           "which cannot hold DownloadLink: \"\xD1\x84\"; What's New line 3: "
+    EXPECT_NE(run.Err.find("tarvel: error: update.txt is written in code page " + Page1252 +
+                           ", which cannot hold DownloadLink: \"\xD1\x84\"; What's New line 3: "
                            "\"\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5\xE4\xB8\xAD\"; nothing was written"),
               std::string::npos)
         << run.Err;
@@ -234,7 +247,7 @@ TEST_F(ProjectValues, UpdateTxtRefusesWhatTheCodePageCannotHold) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(ReadBytes(out).find("URL=https://www.sample.test/?.exe\r\n"), std::string::npos);
     EXPECT_NE(ReadBytes(out).find("1=Caf\xE9 ???? ?\r\n"), std::string::npos);
-    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "code page 1252 (TARVEL_ACP)");
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "code page " + Page1252);
 }
 
 TEST_F(ProjectValues, TheCodePageComesFromTheOptionTheVariableOrTheLocale) {
@@ -254,7 +267,7 @@ TEST_F(ProjectValues, TheCodePageComesFromTheOptionTheVariableOrTheLocale) {
     }
     for (const auto& [name, value] :
          {std::pair{"TARVEL_CODEPAGE", "cp1251"}, std::pair{"TARVEL_CODEPAGE", "437"},
-          std::pair{"TARVEL_ACP", "utf8"}}) {
+          std::pair{kCodePageVariable, "utf8"}}) {
         SCOPED_TRACE(std::string(name) + "=" + value);
         ScopedEnv invalid(name, value);
         const ProgramRun run = Run({"show", "Sample Editor"});
@@ -264,6 +277,12 @@ TEST_F(ProjectValues, TheCodePageComesFromTheOptionTheVariableOrTheLocale) {
             << run.Err;
         EXPECT_EQ(run.Out, "");
     }
+#ifdef _WIN32
+    // TARVEL_ACP stands in for the system's page on Linux only.
+    ScopedEnv linuxOnly("TARVEL_ACP", "utf8");
+    const ProgramRun run = Run({"show", "Sample Editor"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+#endif
 }
 
 } // namespace
@@ -277,7 +296,9 @@ namespace {
 TEST_F(ProjectValues, ErrorsSayWhichFileAndWhy) {
     Config.write("Tarvel Updater/App/Wide.ini", std::string("\xFF\xFE[\0I\0n\0f\0o\0]\0", 14));
     Config.write("Tarvel Updater/App/Bad.ini", "[Info]\r\nName=\xC3\x28\r\n");
+#ifndef _WIN32
     std::filesystem::create_symlink("Loop.ini", AppFile("Loop.ini"));
+#endif
     struct Case {
         const char* Name;
         std::vector<std::string> Arguments;
@@ -296,16 +317,19 @@ TEST_F(ProjectValues, ErrorsSayWhichFileAndWhy) {
          {"show", "Bad"},
          1,
          "tarvel: error: project file \"" + AppFile("Bad.ini") + "\": No mapping"},
+#ifndef _WIN32
+        // Windows: no links here (test::kNoLinks).
         {"link loop",
          {"show", "Loop"},
          1,
          "tarvel: error: project file \"" + AppFile("Loop.ini") +
              "\": Too many levels of symbolic links"},
+#endif
         {"name over the limit",
          {"set", "--file", Work.file(longName + ".ini"), "NewVersion=2"},
          1,
          "tarvel: error: project file \"" + Work.file(longName + ".ini") +
-             "\": File name too long"},
+             "\": " + Utf16ToUtf8(reasonOf(ENAMETOOLONG, kWinFilenameTooLong))},
         {"missing tool folder",
          {"updater-ini", "Sample Editor", "--tool-folder", Work.file("none")},
          1,
@@ -350,9 +374,8 @@ TEST_F(ProjectValues, ALockThatCannotBeHadStopsSetNamingTheLockFile) {
     const std::string before = ReadBytes(AppFile("Sample Editor.ini"));
     const ProgramRun run = Run({"set", "Sample Editor", "NewVersion=3"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("the lock file \"" + AppFile(".tarvel.lock") +
-                           "\" cannot be used. "
-                           "Is a directory"),
+    EXPECT_NE(run.Err.find("the lock file \"" + AppFile(".tarvel.lock") + "\" cannot be used. " +
+                           Utf16ToUtf8(reasonOf(EISDIR, kWinAccessDenied))),
               std::string::npos)
         << run.Err;
     EXPECT_EQ(ReadBytes(AppFile("Sample Editor.ini")), before);
@@ -367,6 +390,9 @@ namespace {
 // Where no lock file can be made no one can write the project either: a run
 // that reads goes on, one that writes fails with the file's own reason.
 TEST_F(ProjectValues, AReadOnlyFolderIsReadAndRefusesWritesWithTheReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoReadOnlyFolders;
+#else
     const std::string folder = Config.path() + "/Tarvel Updater/App";
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     const ProgramRun show = Run({"show", "Sample Editor"});
@@ -381,6 +407,7 @@ TEST_F(ProjectValues, AReadOnlyFolderIsReadAndRefusesWritesWithTheReason) {
               std::string::npos)
         << set.Err;
     EXPECT_FALSE(PathExists(AppFile(".tarvel.lock")));
+#endif
 }
 
 } // namespace

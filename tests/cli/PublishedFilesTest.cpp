@@ -4,20 +4,34 @@
 // process, as a release pipeline runs it.
 #include "cli/TarvelFixture.h"
 
+#include "platform/Unicode.h"
+#include "support/ErrorText.h"
+#include "support/Permissions.h"
+#include "support/Skip.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#endif
 
 namespace tarvel::test {
 namespace {
@@ -27,8 +41,12 @@ using Names = std::vector<std::string>;
 
 Names EntriesOf(const std::string& folder) {
     Names names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(NativePath(folder)))
+#ifdef _WIN32
+        names.push_back(FileNameToBytes(entry.path().filename().u16string()));
+#else
+        names.push_back(entry.path().filename().string()); // the bytes, UTF-8 or not
+#endif
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -152,7 +170,7 @@ class PublishedFiles : public Tarvel {
 TEST_F(PublishedFiles, KilledUpdateTxtLeavesTheOldOrTheNewFileWhole) {
     WriteTwoReleases();
     const std::string file = Product.file("out/update.txt");
-    fs::create_directories(Product.file("out"));
+    fs::create_directories(NativePath(Product.file("out")));
     ExpectKillsLeaveTheOldOrTheNewFile({"update-txt", "--wrap=none", "-o", file}, file, 100);
 }
 
@@ -167,7 +185,11 @@ TEST_F(PublishedFiles, KilledUpdaterIniLeavesTheOldOrTheNewFileWhole) {
 TEST_F(PublishedFiles, KilledPreviewsLeaveNothingBehind) {
     WriteTwoReleases();
     TempDir temporary;
+#ifdef _WIN32
+    ScopedEnv tmpdir("TMP", temporary.path());
+#else
     ScopedEnv tmpdir("TMPDIR", temporary.path());
+#endif
     const std::vector<std::string> arguments{
         "update-txt", "New", "--wrap=none", "-o", Product.file("update.txt"), "--dry-run"};
     const auto started = std::chrono::steady_clock::now();
@@ -181,11 +203,59 @@ TEST_F(PublishedFiles, KilledPreviewsLeaveNothingBehind) {
 }
 
 // A small file system, mounted for the tests by ctest (tests/support/full-disk),
-// filled up to its last page.
+// filled up to its last page. Under Wine it is the same folder, on drive Z:.
 class FullDisk : public PublishedFiles {
   protected:
     std::string Folder;
 
+#ifdef _WIN32
+    void SetUp() override {
+        PublishedFiles::SetUp();
+        const char* mount = std::getenv("TARVEL_TEST_FULL_DISK");
+        std::string folder = mount ? std::string("Z:") + mount : std::string();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        ULARGE_INTEGER free{}, total{};
+        const std::u16string wide = U16(folder);
+        if (!mount ||
+            !GetDiskFreeSpaceExW(reinterpret_cast<const wchar_t*>(wide.c_str()), &free, &total,
+                                 nullptr) ||
+            total.QuadPart > (4u << 20))
+            GTEST_SKIP() << "no small file system to fill: ctest mounts one as root at "
+                            "TARVEL_TEST_FULL_DISK (tests/support/full-disk); "
+                         << (mount ? folder + " is no small file system" : "it is not set");
+        Folder = folder + "\\case-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (!CreateDirectoryW(reinterpret_cast<const wchar_t*>(U16(Folder).c_str()), nullptr))
+            GTEST_SKIP() << "cannot make a folder in " << folder;
+    }
+
+    // Fills the file system; `spare` bytes (whole pages) are given back.
+    void Fill(size_t spare = 0) {
+        const std::u16string filler = U16(Folder + "\\filler");
+        HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(filler.c_str()), GENERIC_WRITE,
+                                  0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::string block(65536, 'f');
+        size_t size = 0;
+        DWORD error = 0;
+        // Large pieces, then ever smaller ones for the last bytes there are.
+        for (DWORD chunk = static_cast<DWORD>(block.size()); chunk > 0; chunk /= 2) {
+            for (DWORD put = 0; WriteFile(file, block.data(), chunk, &put, nullptr) && put > 0;)
+                size += put;
+            error = GetLastError();
+        }
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+        // Wine refuses to set the end of a file on a full disk even where
+        // it is: only a shorter file is asked for.
+        if (spare > 0) {
+            LARGE_INTEGER end;
+            end.QuadPart = static_cast<LONGLONG>(size - std::min(size, spare));
+            EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file))
+                << GetLastError();
+        }
+        CloseHandle(file);
+    }
+#else
     void SetUp() override {
         PublishedFiles::SetUp();
         const char* mount = std::getenv("TARVEL_TEST_FULL_DISK");
@@ -199,11 +269,6 @@ class FullDisk : public PublishedFiles {
         Folder = std::string(mount) + "/" + name;
         if (::mkdtemp(Folder.data()) == nullptr)
             GTEST_SKIP() << "cannot make a folder in " << mount << ": " << std::strerror(errno);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!Folder.empty())
-            fs::remove_all(Folder, ignored);
     }
 
     // Fills the file system; `spare` bytes (whole pages) are given back.
@@ -221,19 +286,34 @@ class FullDisk : public PublishedFiles {
         ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size - std::min(size, spare))), 0);
         ::close(fd);
     }
+#endif
+
+    void TearDown() override {
+        std::error_code ignored;
+        if (!Folder.empty())
+            fs::remove_all(NativePath(Folder), ignored);
+    }
+
+    std::string InFolder(const std::string& name) const {
+        return Folder + kSep + name;
+    }
+
+    // The system's text for a full disk.
+    static std::string DiskFull() {
+        return Utf16ToUtf8(reasonOf(ENOSPC, kWinDiskFull));
+    }
 };
 
 TEST_F(FullDisk, UpdateTxtKeepsTheOldFileAndSaysWhy) {
-    const std::string file = Folder + "/update.txt";
+    const std::string file = InFolder("update.txt");
     ASSERT_EQ(Run({"set", "Sample Editor", "SupportOldVer=1"}).Status, 0);
     const std::string old = "1.0\r\nD\r\n\r\n\r\n[Update]\r\nVersion=1.0\r\nURL=D\r\n\r\n";
-    ASSERT_TRUE(fs::copy_file(Product.write("update.txt", old), file));
+    ASSERT_TRUE(fs::copy_file(NativePath(Product.write("update.txt", old)), NativePath(file)));
     Fill();
     const ProgramRun run = Run({"update-txt", "Sample Editor", "-o", file});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(
-        run.Err.find("error: Unable to save the file:\n" + file + "\n" + std::strerror(ENOSPC)),
-        std::string::npos)
+    EXPECT_NE(run.Err.find("error: Unable to save the file:\n" + file + "\n" + DiskFull()),
+              std::string::npos)
         << run.Err;
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(EntriesOf(Folder), (Names{"filler", "update.txt"}));
@@ -241,20 +321,20 @@ TEST_F(FullDisk, UpdateTxtKeepsTheOldFileAndSaysWhy) {
 
 TEST_F(FullDisk, UpdaterIniKeepsTheOldFileAndSaysWhyNotAccessDenied) {
     WriteTwoReleases();
-    const std::string exe = Folder + "/SampleEditor.exe";
+    const std::string exe = InFolder("SampleEditor.exe");
     for (const char* name : {"Old", "New"})
         WriteProject(std::string(name) + ".ini",
                      "[Info]\r\nName=" + std::string(name) + "\r\nMainExe=" + exe +
                          "\r\nMethod=2\r\nVersion=1.0\r\n"
                          "UpdateURL=Update.txt\r\nLanguage=English\r\n");
-    ASSERT_TRUE(fs::copy_file(Product.file("SampleEditor.exe"), exe));
+    ASSERT_TRUE(fs::copy_file(NativePath(Product.file("SampleEditor.exe")), NativePath(exe)));
     ASSERT_EQ(RunWithTool({"updater-ini", "Old"}).Status, 0);
-    const std::string ini = Folder + "/Updater.ini";
+    const std::string ini = InFolder("Updater.ini");
     const std::string old = ReadBytes(ini);
     Fill();
     const ProgramRun run = RunWithTool({"updater-ini", "New"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("error: Cannot create file:\n" + ini + "\n" + std::strerror(ENOSPC)),
+    EXPECT_NE(run.Err.find("error: Cannot create file:\n" + ini + "\n" + DiskFull()),
               std::string::npos)
         << run.Err;
     EXPECT_EQ(run.Err.find("Administrator"), std::string::npos) << run.Err;
@@ -264,20 +344,20 @@ TEST_F(FullDisk, UpdaterIniKeepsTheOldFileAndSaysWhyNotAccessDenied) {
 // The project file fits, its What's New text does not: neither is saved,
 // never the new version with the old notes.
 TEST_F(FullDisk, SetWithChangesSavesBothFilesOrNeither) {
-    const std::string project = Folder + "/Product.ini";
-    const std::string companion = Folder + "/Product.txt";
+    const std::string project = InFolder("Product.ini");
+    const std::string companion = InFolder("Product.txt");
     Product.write("Product.ini",
                   std::string(kMark) + "[Info]\r\nName=Product\r\nNewVersion=1.0\r\n");
-    fs::copy_file(Product.file("Product.ini"), project);
+    fs::copy_file(NativePath(Product.file("Product.ini")), NativePath(project));
     Product.write("Product.txt", "[1.0]\r\nFirst release");
-    fs::copy_file(Product.file("Product.txt"), companion);
+    fs::copy_file(NativePath(Product.file("Product.txt")), NativePath(companion));
     Product.write("changes.txt", LongWhatsNew(2));
     const std::string oldProject = ReadBytes(project);
     Fill(4096); // one page: room for the project file alone
     const ProgramRun run =
         Run({"set", "--file", project, "NewVersion=2.0", "--changes", Product.file("changes.txt")});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find(std::strerror(ENOSPC)), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(DiskFull()), std::string::npos) << run.Err;
     EXPECT_EQ(ReadBytes(project), oldProject);
     EXPECT_EQ(ReadBytes(companion), "[1.0]\r\nFirst release");
     EXPECT_FALSE(HasTemporaries(Folder));
@@ -291,7 +371,13 @@ TEST_F(PublishedFiles, StandardOutputIsWrittenInPlace) {
     const std::string expected =
         Planned({"update-txt", "Sample Editor", "-o", Product.file("planned.txt")});
     ASSERT_FALSE(expected.empty());
-    for (const char* output : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+#ifdef _WIN32
+    // Windows names no open handle by a path: "-" is its standard output.
+    const char* const outputs[] = {"-"};
+#else
+    const char* const outputs[] = {"-", "/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"};
+#endif
+    for (const char* output : outputs) {
         SCOPED_TRACE(output);
         const std::string log = Product.write("ci.log", "earlier lines\n");
         const ProgramRun run =
@@ -308,35 +394,44 @@ TEST_F(PublishedFiles, StandardOutputIsWrittenInPlace) {
 }
 
 // A name is bytes: one that is not UTF-8 is the file written, and the one
-// listed and found.
+// listed and found. On Windows a name is UTF-16 and comes from the wide
+// command line: an accented name is the file written, not one in the ANSI
+// code page.
 TEST_F(PublishedFiles, NamesThatAreNotUtf8AreTheFilesWritten) {
+#ifdef _WIN32
+    const std::string e = "\xC3\xA9";
+#else
+    const std::string e = "\xE9";
+#endif
     const std::string out = Product.file("out");
-    fs::create_directory(out);
-    const std::string latin1 = out + "/\xE9t\xE9.txt";
+    fs::create_directory(NativePath(out));
+    const std::string latin1 = out + kSep + e + "t" + e + ".txt";
     ProgramRun run = Run({"update-txt", "Sample Editor", "-o", latin1});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(EntriesOf(out), Names{"\xE9t\xE9.txt"});
+    EXPECT_EQ(EntriesOf(out), Names{e + "t" + e + ".txt"});
     EXPECT_NE(run.Out.find("wrote " + latin1 + "\n"), std::string::npos) << run.Out;
 
-    // A project file with a Latin-1 name: listed with its bytes, and shown,
+    // A project file with such a name: listed with its bytes, and shown,
     // published and saved by that name.
-    WriteProject("Caf\xE9.ini", "[Info]\r\nName=Caf\xC3\xA9\r\nUpdateURL=Update.txt\r\n"
-                                "NewVersion=3.0\r\nDownloadLink=D\r\n");
+    WriteProject("Caf" + e + ".ini", "[Info]\r\nName=Caf\xC3\xA9\r\nUpdateURL=Update.txt\r\n"
+                                     "NewVersion=3.0\r\nDownloadLink=D\r\n");
     run = Run({"list"});
-    EXPECT_NE(run.Out.find("Caf\xE9\n"), std::string::npos) << run.Out;
-    run = Run({"show", "Caf\xE9"});
+    EXPECT_NE(run.Out.find("Caf" + e + "\n"), std::string::npos) << run.Out;
+    run = Run({"show", "Caf" + e});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("NewVersion=3.0\n"), std::string::npos) << run.Out;
-    run = Run({"update-txt", "Caf\xE9", "-o", out + "/caf\xE9.txt"});
+    run = Run({"update-txt", "Caf" + e, "-o", out + kSep + "caf" + e + ".txt"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(ReadBytes(out + "/caf\xE9.txt").find("Version=3.0"), std::string::npos);
-    run = Run({"show", "--file", AppFile("Caf\xE9.ini")});
+    EXPECT_NE(ReadBytes(out + kSep + "caf" + e + ".txt").find("Version=3.0"), std::string::npos);
+    run = Run({"show", "--file", AppFile("Caf" + e + ".ini")});
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
 // Without the window's font the lines would break elsewhere on every runner:
 // update-txt stops, says what to install, and writes nothing.
 TEST_F(PublishedFiles, WithoutTheWindowsFontNothingIsWritten) {
+    TARVEL_SKIP_ON_WINDOWS("the system's fonts cannot be hidden from one program there; "
+                           "SystemHasFont tells a family the system lacks");
     const std::string paragraph = "A paragraph long enough that the box breaks it into two lines "
                                   "or more at its width, in any font";
     Config.write("Tarvel Updater/App/Sample Editor.txt", "[1.1]\r\n" + paragraph);
@@ -364,22 +459,24 @@ struct ReasonCase {
 // Each failure to write names the file and gives the system's reason.
 TEST_F(PublishedFiles, FailedWritesSayWhy) {
     const std::string readOnly = Product.write("read-only.txt", "kept");
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    MakeReadOnly(readOnly);
     const std::string lockedExe = Product.write("Updater.exe", "locked");
-    ASSERT_EQ(::chmod(lockedExe.c_str(), 0444), 0);
+    MakeReadOnly(lockedExe);
     const std::string missing = Product.file("gone/update.txt");
+    const std::string denied = Utf16ToUtf8(reasonOf(EACCES, kWinAccessDenied));
     const ReasonCase cases[] = {
         {"missing folder",
          {"update-txt", "Sample Editor", "-o", missing},
-         "error: Unable to save the file:\n" + missing + "\n" + std::strerror(ENOENT) +
-             " (the folder \"" + Product.file("gone") + "\" does not exist)"},
+         "error: Unable to save the file:\n" + missing + "\n" +
+             Utf16ToUtf8(reasonOf(ENOENT, kWinPathNotFound)) + " (the folder \"" +
+             Product.file("gone") + "\" does not exist)"},
         {"read-only file",
          {"update-txt", "Sample Editor", "-o", readOnly},
-         "error: Unable to save the file:\n" + readOnly + "\n" + std::strerror(EACCES)},
+         "error: Unable to save the file:\n" + readOnly + "\n" + denied},
         {"Updater.exe cannot be replaced",
          {"updater-ini", "Sample Editor", "--tool-folder", Tool.path()},
          "error: Error copying file \"Updater.exe\" from \"" + Tool.file("Updater.exe") +
-             "\" to \"" + lockedExe + "\": " + std::strerror(EACCES)},
+             "\" to \"" + lockedExe + "\": " + denied},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 
 namespace tarvel::test {
@@ -36,6 +39,112 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+#ifdef _WIN32
+// The words of a line as sh splits them: blanks separate, double quotes keep
+// blanks, "$name" is the variable's value; nothing for a quote left open.
+std::optional<std::vector<std::string>> shWords(const std::string& line,
+                                                const std::map<std::string, std::string>& vars) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == '$' && i + 1 < line.size() &&
+                   (std::isalpha(static_cast<unsigned char>(line[i + 1])) || line[i + 1] == '_')) {
+            size_t end = i + 1;
+            while (end < line.size() &&
+                   (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+                ++end;
+            const auto value = vars.find(line.substr(i + 1, end - i - 1));
+            word += value == vars.end() ? std::string() : value->second;
+            inWord = true;
+            i = end - 1;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    if (inWord)
+        words.push_back(std::move(word));
+    return words;
+}
+
+// The README's job as a Windows runner's sh (Git's) runs it, since Wine has
+// none: in `repo`, the tarvel lines by tarvel.exe, stopping at the first
+// that fails (set -e). It knows what the job is made of (comments, lines
+// continued by a backslash, a variable set to a text, one `if [ ! -f FILE ];
+// then ... fi`, `mkdir -p`) and fails on any other line, so that the README
+// cannot outgrow it unseen.
+ProgramRun runWithoutSh(const std::string& script, const std::string& repo) {
+    struct InFolder {
+        fs::path Before = fs::current_path();
+        explicit InFolder(const std::string& folder) { fs::current_path(NativePath(folder)); }
+        ~InFolder() { fs::current_path(Before); }
+    } inRepo(repo);
+    ProgramRun all;
+    all.Status = 0;
+    std::map<std::string, std::string> vars;
+    bool skipping = false;
+    std::string continued;
+    for (const std::string& text : linesOf(script)) {
+        if (text.ends_with('\\')) {
+            continued += text.substr(0, text.size() - 1);
+            continue;
+        }
+        const std::string line = continued + text;
+        continued.clear();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#' || line == "set -e")
+            continue;
+        const std::optional<std::vector<std::string>> words = shWords(line, vars);
+        const auto unknown = [&] {
+            all.Status = -1;
+            all.Err += "a line of the script this run does not know: " + line + "\n";
+            return all;
+        };
+        if (!words || words->empty())
+            return unknown();
+        const std::vector<std::string>& w = *words;
+        if (w == std::vector<std::string>{"fi"}) {
+            skipping = false;
+            continue;
+        }
+        if (skipping)
+            continue;
+        if (w.size() == 1 && w[0].find('=') != std::string::npos) {
+            vars[w[0].substr(0, w[0].find('='))] = w[0].substr(w[0].find('=') + 1);
+        } else if (w.size() == 7 && w[0] == "if" && w[1] == "[" && w[2] == "!" && w[3] == "-f" &&
+                   w[5] == "];" && w[6] == "then") {
+            skipping = fs::exists(NativePath(w[4]));
+        } else if (w.size() == 3 && w[0] == "mkdir" && w[1] == "-p") {
+            fs::create_directories(NativePath(w[2]));
+        } else if (w[0] == "tarvel") {
+            const ProgramRun run =
+                RunProgram(TARVEL_CLI, std::vector<std::string>(w.begin() + 1, w.end()), 60);
+            all.Out += run.Out;
+            all.Err += run.Err;
+            if (run.Status != 0) {
+                all.Status = run.Status;
+                return all;
+            }
+        } else {
+            return unknown();
+        }
+    }
+    return all;
+}
+#endif
+
 // The README's example run on a release repository.
 class ReadmeExample : public Tarvel {
   protected:
@@ -46,9 +155,11 @@ class ReadmeExample : public Tarvel {
         Tarvel::SetUp();
         Script = readmeScript();
         ASSERT_TRUE(Script.starts_with("#!/bin/sh\n")) << Script;
+#ifndef _WIN32
         Work.write("release.sh", Script);
         fs::create_directories(Work.path() + "/bin");
         fs::create_symlink(Staged(TARVEL_CLI), Work.path() + "/bin/tarvel");
+#endif
         Work.write("repo/dist/SampleEditor.exe", ReadBytes(PeFixture("pe32-plain.exe")));
         Work.write("repo/updater/Updater.exe", "updater stub");
         Work.write("repo/updater/Downloader.exe", "downloader stub");
@@ -59,10 +170,14 @@ class ReadmeExample : public Tarvel {
 
     // The script, by sh, from the top of `repo`, with the program on the PATH.
     ProgramRun Release(const std::string& repo) const {
+#ifdef _WIN32
+        return runWithoutSh(Script, repo);
+#else
         return RunProgram("/bin/sh",
                           {"-c", "cd \"$1\" && PATH=\"$2:$PATH\" exec sh \"$3\"", "sh", repo,
                            Work.path() + "/bin", Work.file("release.sh")},
                           60);
+#endif
     }
 
     std::string Script;

@@ -7,6 +7,7 @@
 #include "core/SettingDescriptions.h"
 #include "generators/PublishChecks.h"
 #include "platform/Unicode.h"
+#include "support/Skip.h"
 #include "support/Staging.h"
 
 #include <filesystem>
@@ -197,6 +198,7 @@ std::vector<std::string> completions(const std::vector<std::string>& words) {
 }
 
 TEST_F(SettingsWalk, TheCompletionOffersTheKeysAndTheChecks) {
+    TARVEL_SKIP_ON_WINDOWS("bash completion comes with the Linux program; tarvel.exe has none");
     if (!std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
         GTEST_SKIP() << "bash-completion is needed";
     std::vector<std::string> keys;

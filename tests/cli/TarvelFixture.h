@@ -3,9 +3,11 @@
 // programs, and the worked example's project written by hand.
 #pragma once
 
+#include "support/AnsiPage.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +33,8 @@ class Tarvel : public testing::Test {
     TempDir Config;
     TempDir Tool;
     TempDir Product;
-    ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+    ScopedRoamingFolder Roaming{Config.path()};
+    ScopedEnv CodePage{kCodePageVariable, "1252"};
 
     void SetUp() override {
         Tool.write("Updater.exe", "updater stub");
@@ -55,7 +57,7 @@ class Tarvel : public testing::Test {
     }
 
     std::string AppFile(std::string_view name) const {
-        return Config.path() + "/Tarvel Updater/App/" + std::string(name);
+        return Config.file("Tarvel Updater/App/" + std::string(name));
     }
     void WriteProject(std::string_view name, const std::string& body) const {
         Config.write("Tarvel Updater/App/" + std::string(name), std::string(kMark) + body);

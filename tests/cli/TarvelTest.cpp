@@ -6,6 +6,10 @@
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
 #include "store/Projects.h"
+#include "support/ErrorText.h"
+#include "support/NamedPipe.h"
+#include "support/Permissions.h"
+#include "support/Skip.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +17,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 namespace tarvel::test {
 namespace {
@@ -143,6 +149,28 @@ TEST_F(Tarvel, VersionFromTheExecutable) {
         << "nothing was saved";
 }
 
+// The Windows program carries the version --version prints in its version
+// resource, and the manifest the tool asks for.
+TEST_F(Tarvel, WindowsProgramCarriesItsVersionAndManifest) {
+    TARVEL_SKIP_UNLESS_WINDOWS("a Linux program has no version resource nor manifest");
+    const ProgramRun version = Run({"--version"});
+    ASSERT_EQ(version.Status, 0);
+    ASSERT_TRUE(version.Out.starts_with("tarvel ")) << version.Out;
+    const std::string number = version.Out.substr(7, version.Out.find('\n') - 7);
+    ASSERT_EQ(
+        Run({"set", "Sample Editor", std::string("MainExe=") + TARVEL_CLI, "--version-from-exe"})
+            .Status,
+        0);
+    EXPECT_EQ(ReadProjectFile(U16(AppFile("Sample Editor.ini"))).NewVersion, U16(number));
+    const std::string program = ReadBytes(TARVEL_CLI);
+    for (const char* part :
+         {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\"",
+          ">true</dpiAware>", "{e2011457-1546-43c5-a5fe-008deee3d3f0}",
+          "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+          "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        EXPECT_NE(program.find(part), std::string::npos) << part;
+}
+
 TEST_F(Tarvel, DryRunWritesNothingAndDiffShowsTheChange) {
     // Saved once, so that the file holds every key.
     ASSERT_EQ(Run({"set", "Sample Editor", "NewVersion=1.1"}).Status, 0);
@@ -238,31 +266,42 @@ TEST_F(Tarvel, DiffChangesNothingAndIsSilentWhenNothingWouldChange) {
 // the file keeps the path as written.
 TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
     Product.write("repo/dist/SampleEditor.exe", ReadBytes(PeFixture("pe32-plain.exe")));
-    const std::string project = Product.write(
-        "repo/packaging/Sample Editor.ini",
-        std::string(kMark) + "[Info]\r\nName=Sample Editor\r\nMainExe=../dist/SampleEditor.exe\r\n"
-                             "NewVersion=1.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
-                             "DownloadLink=https://www.sample.test/setup.exe\r\n");
-    ProgramRun run = Run({"set", "--file", project, "--version-from-exe"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    const TProductSettings saved = ReadProjectFile(U16(project));
-    EXPECT_EQ(saved.NewVersion, u"2.0");
-    EXPECT_EQ(saved.MainExe, u"../dist/SampleEditor.exe");
+    std::vector<std::string> spellings{"../dist/SampleEditor.exe"};
+#ifdef _WIN32
+    spellings.push_back("..\\dist\\SampleEditor.exe"); // Windows' own separator
+#endif
+    for (const std::string& mainExe : spellings) {
+        SCOPED_TRACE(mainExe);
+        const std::string project = Product.write(
+            "repo/packaging/Sample Editor.ini",
+            std::string(kMark) + "[Info]\r\nName=Sample Editor\r\nMainExe=" + mainExe +
+                "\r\nNewVersion=1.0\r\nUpdateURL=https://www.sample.test/update.txt\r\n"
+                "DownloadLink=https://www.sample.test/setup.exe\r\n");
+        ProgramRun run = Run({"set", "--file", project, "--version-from-exe"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TProductSettings saved = ReadProjectFile(U16(project));
+        EXPECT_EQ(saved.NewVersion, u"2.0");
+        EXPECT_EQ(saved.MainExe, U16(mainExe));
 
-    run = RunWithTool({"check", "--file", project});
-    EXPECT_EQ(run.Status, 0) << run.Out;
-    EXPECT_EQ(run.Out.find("main-exe"), std::string::npos) << run.Out;
+        run = RunWithTool({"check", "--file", project});
+        EXPECT_EQ(run.Status, 0) << run.Out;
+        EXPECT_EQ(run.Out.find("main-exe"), std::string::npos) << run.Out;
 
-    run = RunWithTool({"updater-ini", "--file", project});
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(
-        ReadBytes(Product.file("repo/dist/Updater.ini")).find("\r\nMainExe=SampleEditor.exe\r\n"),
-        std::string::npos);
-    EXPECT_TRUE(PathExists(Product.file("repo/dist/Updater.exe")));
+        // Updater.ini and the copies go beside the executable, nowhere else.
+        run = RunWithTool({"updater-ini", "--file", project});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_NE(ReadBytes(Product.file("repo/dist/Updater.ini"))
+                      .find("\r\nMainExe=SampleEditor.exe\r\n"),
+                  std::string::npos);
+        EXPECT_TRUE(PathExists(Product.file("repo/dist/Updater.exe")));
+        EXPECT_FALSE(PathExists(Product.file("repo/packaging/Updater.ini")));
+        std::filesystem::remove(Product.file("repo/dist/Updater.ini"));
+        std::filesystem::remove(Product.file("repo/dist/Updater.exe"));
+    }
 
     // A named project's path is the window's: taken from the working folder.
     ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=../dist/SampleEditor.exe"}).Status, 0);
-    run = RunWithTool({"check", "Sample Editor"});
+    const ProgramRun run = RunWithTool({"check", "Sample Editor"});
     EXPECT_NE(
         run.Out.find("error main-exe MainExe: the main executable \"../dist/SampleEditor.exe\" "
                      "does not exist"),
@@ -324,6 +363,7 @@ TEST_F(Tarvel, AddChangesPutsTheReleaseOnTopOfTheHistory) {
 }
 
 TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
+    const std::string file = Tool.file("Updater.exe");
     const UsageCase cases[] = {
         {"unknown subcommand", {"publish"}, 2, "unknown subcommand \"publish\""},
         {"unknown option", {"show", "Sample Editor", "--verbose"}, 2, "unknown option --verbose"},
@@ -336,10 +376,14 @@ TEST_F(Tarvel, ExitStatusesAndWhatTheySay) {
         {"name with a slash", {"show", "../Sample Editor"}, 2, "is a path, not a project name"},
         {"dot-dot is a name like any other", {"show", ".."}, 1, "/...ini\" not found"},
         {"update-txt without -o", {"update-txt", "Sample Editor"}, 2, "needs -o FILE"},
+        {"update-txt with an empty -o",
+         {"update-txt", "Sample Editor", "-o", ""},
+         2,
+         "needs -o FILE"},
         {"file as tool folder",
-         {"updater-ini", "Sample Editor", "--tool-folder", "/etc/passwd"},
+         {"updater-ini", "Sample Editor", "--tool-folder", file},
          1,
-         "\"/etc/passwd\" is not a folder"},
+         "\"" + file + "\" is not a folder"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -370,10 +414,13 @@ TEST_F(Tarvel, BadProjectFilesAreNamedWithTheDocumentsMessages) {
         << run.Err;
 
     WriteProject("Locked.ini", "[Info]\r\n");
-    ASSERT_EQ(::chmod(AppFile("Locked.ini").c_str(), 0), 0);
-    run = Run({"show", "Locked"});
+    {
+        NoAccess noAccess(AppFile("Locked.ini"));
+        run = Run({"show", "Locked"});
+    }
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("Cannot open file \"" + AppFile("Locked.ini") + "\". Permission denied"),
+    EXPECT_NE(run.Err.find("Cannot open file \"" + AppFile("Locked.ini") + "\". " +
+                           Utf16ToUtf8(NoAccess::Reason())),
               std::string::npos)
         << run.Err;
 
@@ -384,16 +431,24 @@ TEST_F(Tarvel, BadProjectFilesAreNamedWithTheDocumentsMessages) {
 }
 
 TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
-    const std::string pipe = Product.file("pipe.ini");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    ::mkdir(Product.file("folder.ini").c_str(), 0755);
+    NamedPipe namedPipe(Product.file("pipe.ini"));
+    const std::string pipe = namedPipe.path();
+    std::filesystem::create_directory(std::filesystem::path(Product.file16("folder.ini")));
+#ifdef _WIN32
+    // A pipe that no program serves: Windows has no pipe without a reader.
+    const std::string unread = "\\\\.\\pipe\\tarvel-unserved-" + std::to_string(::_getpid());
+    const unsigned unreadCode = kWinFileNotFound;
+#else
+    const std::string& unread = pipe;
+    const unsigned unreadCode = 0;
+#endif
     const UsageCase cases[] = {
         {"pipe as --file", {"show", "--file", pipe}, 1, "is not a regular file"},
         {"folder as --file", {"show", "--file", Product.file("folder.ini")}, 1, "not a regular"},
         {"pipe without a reader as -o",
-         {"update-txt", "Sample Editor", "-o", pipe},
+         {"update-txt", "Sample Editor", "-o", unread},
          1,
-         "No such device or address (a named pipe that nothing reads from)"},
+         Utf16ToUtf8(reasonOf(ENXIO, unreadCode)) + " (a named pipe that nothing reads from)"},
         {"folder as -o", {"update-txt", "Sample Editor", "-o", Product.path()}, 1, "is a folder"},
     };
     for (const UsageCase& c : cases) {
@@ -403,11 +458,13 @@ TEST_F(Tarvel, SpecialFilesAreRefusedNeverWaitedOn) {
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
     }
+    EXPECT_FALSE(namedPipe.ReleasedAReader()) << "the program opened the pipe";
 }
 
 // A project kept in the product's repository and linked into the App folder:
 // set writes the repository's files and the links stay.
 TEST_F(Tarvel, SetWritesThroughLinkedProjectFiles) {
+    TARVEL_SKIP_ON_WINDOWS(kNoLinks);
     namespace fs = std::filesystem;
     for (const char* name : {"Sample Editor.ini", "Sample Editor.txt"}) {
         fs::rename(AppFile(name), Product.file(name));
@@ -428,8 +485,7 @@ TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
     WriteProject("Other.ini", "[Info]\r\nName=Other\r\n");
     ProgramRun run = Run({"list"});
     std::string expected;
-    for (const std::u16string& name :
-         ListProjects(U16(Config.path() + "/Tarvel Updater/App"), u"").Names)
+    for (const std::u16string& name : ListProjects(Config.file16("Tarvel Updater/App"), u"").Names)
         expected += Utf16ToUtf8(name) + "\n";
     EXPECT_EQ(run.Out, expected);
     EXPECT_EQ(run.Status, 0);
@@ -441,8 +497,11 @@ TEST_F(Tarvel, ListAndShowAProjectFileKeptElsewhere) {
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\n  \"64bit\": true,\n"), std::string::npos) << run.Out;
     const std::string version = Run({"--version"}).Out;
-    EXPECT_TRUE(run.Out.starts_with("{\n  \"File\": \"" + Product.file("repo/Sample Editor.ini") +
-                                    "\",\n  \"ToolVersion\": \"" +
+    // As a JSON string holds it: Windows' backslashes doubled.
+    std::string file;
+    for (char c : Product.file("repo/Sample Editor.ini"))
+        file += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_TRUE(run.Out.starts_with("{\n  \"File\": \"" + file + "\",\n  \"ToolVersion\": \"" +
                                     version.substr(7, version.size() - 8) + "\",\n"))
         << run.Out;
     EXPECT_NE(run.Out.find("\n  \"Method\": 1,\n"), std::string::npos);

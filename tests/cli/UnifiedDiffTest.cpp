@@ -3,6 +3,7 @@
 #include "cli/UnifiedDiff.h"
 
 #include "support/RunProgram.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ struct DiffCase {
 };
 
 TEST(UnifiedDiff, ReadsAsGnuDiffWrites) {
+    TARVEL_SKIP_ON_WINDOWS("the output is compared with GNU diff's, a Linux program; the same "
+                           "code makes it on both systems");
     const DiffCase cases[] = {
         {"one change", "a\nb\nc\n", "a\nB\nc\n"},
         {"apart", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n", "a\nB\nc\nd\ne\nf\ng\nh\ni\nJ\nk\n"},

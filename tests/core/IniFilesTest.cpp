@@ -2,8 +2,9 @@
 
 #include "core/TextFiles.h"
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
 #include "support/ErrorText.h"
-#include "support/ScopedEnv.h"
+#include "support/Permissions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,10 @@
 #include <sys/stat.h>
 
 using namespace tarvel;
+using tarvel::test::AnsiPage;
 using tarvel::test::messageOf;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
-using tarvel::test::ScopedEnv;
 using tarvel::test::strerror16;
 using tarvel::test::TempDir;
 
@@ -41,7 +42,7 @@ std::string crlfLines(std::initializer_list<std::string_view> lines) {
 // The ANSI cases are written for Windows-1252, whatever the locale says.
 class IniFileTest : public ::testing::Test {
   protected:
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+    AnsiPage CodePage{1252};
 
     TMemIniFile loadUtf8(std::string_view bytes) {
         return TMemIniFile::FromBytes(u"x.ini", bytes, TextEncoding::Utf8);
@@ -398,9 +399,9 @@ TEST_F(IniFileTest, MissingFileKeepsTheGivenEncoding) {
 
 TEST_F(IniFileTest, UnreadableFileFailsToOpen) {
     std::string path = Dir.write("x.ini", "[S]\r\nk=v\r\n");
-    ::chmod(path.c_str(), 0);
+    test::NoAccess noAccess(path);
     EXPECT_EQ(messageOf([&] { TMemIniFile ini(U16(path), TextEncoding::Utf8); }),
-              u"Cannot open file \"" + U16(path) + u"\". " + strerror16(EACCES));
+              u"Cannot open file \"" + U16(path) + u"\". " + test::NoAccess::Reason());
 }
 
 struct CreateFailure {
@@ -408,6 +409,7 @@ struct CreateFailure {
     const char* File;                    // under the temporary folder
     void (*Prepare)(const TempDir& dir); // makes the file impossible to create
     int Errno;
+    unsigned WindowsCode; // 0: Windows has no such cause
 };
 
 class IniCreateFailureTest : public IniFileTest,
@@ -415,6 +417,10 @@ class IniCreateFailureTest : public IniFileTest,
 
 TEST_P(IniCreateFailureTest, FailsAndLeavesTheOldFileAndTheDocumentAsTheyWere) {
     const CreateFailure& c = GetParam();
+#ifdef _WIN32
+    if (c.WindowsCode == 0)
+        GTEST_SKIP() << "a read-only attribute does not keep files out of a folder on Windows";
+#endif
     c.Prepare(Dir);
     std::string path = Dir.file(c.File);
     bool existed = PathExists(path);
@@ -423,8 +429,8 @@ TEST_P(IniCreateFailureTest, FailsAndLeavesTheOldFileAndTheDocumentAsTheyWere) {
     TMemIniFile ini(U16(path), TextEncoding::Utf8);
     ini.WriteString(u"S", u"k", u"new");
     std::string document = ini.Serialize();
-    EXPECT_EQ(messageOf([&] { ini.UpdateFile(); }),
-              u"Cannot create file \"" + U16(path) + u"\". " + strerror16(c.Errno));
+    EXPECT_EQ(messageOf([&] { ini.UpdateFile(); }), u"Cannot create file \"" + U16(path) + u"\". " +
+                                                        test::reasonOf(c.Errno, c.WindowsCode));
     EXPECT_EQ(ini.Serialize(), document);
     EXPECT_EQ(PathExists(path), existed);
     if (existed) {
@@ -438,21 +444,23 @@ TEST_P(IniCreateFailureTest, FailsAndLeavesTheOldFileAndTheDocumentAsTheyWere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, IniCreateFailureTest,
-                         ::testing::Values(CreateFailure{"MissingFolder", "missing/x.ini",
-                                                         [](const TempDir&) {}, ENOENT},
-                                           CreateFailure{"ReadOnlyFolder", "ro/x.ini",
-                                                         [](const TempDir& dir) {
-                                                             dir.write("ro/x.ini", "[Old]\r\n");
-                                                             ::chmod(dir.file("ro").c_str(), 0555);
-                                                         },
-                                                         EACCES},
-                                           CreateFailure{"ReadOnlyFile", "rw/x.ini",
-                                                         [](const TempDir& dir) {
-                                                             dir.write("rw/x.ini",
-                                                                       "[Old]\r\nk=old\r\n");
-                                                             ::chmod(dir.file("rw/x.ini").c_str(),
-                                                                     0444);
-                                                         },
-                                                         EACCES}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, IniCreateFailureTest,
+    ::testing::Values(CreateFailure{"MissingFolder", "missing/x.ini", [](const TempDir&) {}, ENOENT,
+                                    test::kWinPathNotFound},
+                      CreateFailure{"ReadOnlyFolder", "ro/x.ini",
+                                    [](const TempDir& dir) {
+                                        dir.write("ro/x.ini", "[Old]\r\n");
+                                        std::filesystem::permissions(
+                                            std::filesystem::path(dir.file16("ro")),
+                                            std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+                                    },
+                                    EACCES, 0},
+                      CreateFailure{"ReadOnlyFile", "rw/x.ini",
+                                    [](const TempDir& dir) {
+                                        dir.write("rw/x.ini", "[Old]\r\nk=old\r\n");
+                                        test::MakeReadOnly(dir.file("rw/x.ini"));
+                                    },
+                                    EACCES, test::kWinAccessDenied}),
+    [](const auto& info) { return std::string(info.param.Name); });

@@ -1,15 +1,19 @@
 #include "core/ProductVersion.h"
 
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
+#include "support/Permissions.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace tarvel;
+using tarvel::test::NamedPipe;
+using tarvel::test::NoAccess;
 using tarvel::test::ReadBytes;
 using tarvel::test::TempDir;
 
@@ -79,17 +83,17 @@ TEST(ProductVersion, FindsTheFileWithoutRegardToCase) {
 TEST(ProductVersion, PathsThatAreNotReadableFilesGiveEmptyText) {
     TempDir dir;
     std::string locked = dir.write("locked.exe", ReadBytes(fixturePath("two-translations.exe")));
-    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    NoAccess noAccess(locked);
     std::string folder = dir.file("folder.exe");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::path(U16(folder))));
     // A pipe exists as a file; opening it for reading must not wait for a writer.
-    std::string fifo = dir.file("pipe.exe");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    NamedPipe pipe(dir.file("pipe.exe"));
     std::string empty = dir.write("empty.exe", "");
 
     for (const std::string& path :
-         {dir.file("missing.exe"), locked, folder, fifo, empty, std::string()}) {
+         {dir.file("missing.exe"), locked, folder, pipe.path(), empty, std::string()}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(ReadProductVersion(U16(path), u""), u"");
     }
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "something opened the pipe";
 }

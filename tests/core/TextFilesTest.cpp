@@ -1,9 +1,10 @@
 #include "core/TextFiles.h"
 
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
 #include "support/ErrorText.h"
 #include "support/NamedPipe.h"
-#include "support/ScopedEnv.h"
+#include "support/Permissions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 using namespace tarvel;
+using tarvel::test::AnsiPage;
 using tarvel::test::messageOf;
 using tarvel::test::PathExists;
 using tarvel::test::ReadBytes;
-using tarvel::test::ScopedEnv;
 using tarvel::test::strerror16;
 using tarvel::test::TempDir;
 
@@ -29,7 +32,7 @@ using Lines = std::vector<std::u16string>;
 
 class TextFileTest : public ::testing::Test {
   protected:
-    ScopedEnv CodePage{"TARVEL_ACP", "1252"};
+    AnsiPage CodePage{1252};
     TempDir Dir;
 };
 
@@ -42,28 +45,37 @@ TEST_F(TextFileTest, ReadFailsWithThePathAndTheSystemReason) {
     EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(missing)); }),
               u"Cannot open file \"" + U16(missing) + u"\". " + strerror16(ENOENT));
     std::string locked = Dir.write("locked.txt", "x");
-    ::chmod(locked.c_str(), 0);
+    test::NoAccess noAccess(locked);
     EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(locked)); }),
-              u"Cannot open file \"" + U16(locked) + u"\". " + strerror16(EACCES));
+              u"Cannot open file \"" + U16(locked) + u"\". " + test::NoAccess::Reason());
 }
 
 // A pipe is never waited on, also behind a link, nor a device read without
 // end: each fails with the usual texts and the system's reason.
 TEST_F(TextFileTest, PipesAndDevicesFailWithTheUsualTexts) {
     test::NamedPipe pipe(Dir.file("pipe.txt"));
+#ifdef _WIN32
+    // Pipes live in a namespace of their own, and a reserved name (NUL,
+    // CON) anywhere names a device.
+    const std::string paths[] = {pipe.path(), Dir.file("NUL"), Dir.file("CON")};
+#else
     std::filesystem::create_symlink(pipe.path(), Dir.file("link.txt"));
     std::filesystem::create_symlink("/dev/zero", Dir.file("zero.txt"));
-    for (const char* name : {"pipe.txt", "link.txt", "zero.txt"}) {
-        SCOPED_TRACE(name);
-        const std::string path = Dir.file(name);
+    const std::string paths[] = {pipe.path(), Dir.file("link.txt"), Dir.file("zero.txt")};
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
         EXPECT_EQ(messageOf([&] { ReadTextFileBytes(U16(path)); }),
                   u"Cannot open file \"" + U16(path) + u"\". " + strerror16(ENXIO));
         EXPECT_EQ(messageOf([&] { WriteTextFileBytes(U16(path), "x"); }),
                   u"Cannot create file \"" + U16(path) + u"\". " + strerror16(ENXIO));
     }
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "something opened the pipe";
+#ifndef _WIN32
     struct stat st;
     ASSERT_EQ(::lstat(pipe.path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
 }
 
 TEST_F(TextFileTest, WriteReplacesTheFileOrFailsLeavingItUntouched) {
@@ -71,7 +83,7 @@ TEST_F(TextFileTest, WriteReplacesTheFileOrFailsLeavingItUntouched) {
     WriteTextFileBytes(U16(path), std::string("new\0bytes", 9));
     EXPECT_EQ(ReadBytes(path), std::string("new\0bytes", 9));
 
-    ::chmod(path.c_str(), 0444);
+    test::MakeReadOnly(path);
     EXPECT_EQ(messageOf([&] { WriteTextFileBytes(U16(path), "other"); }),
               u"Cannot create file \"" + U16(path) + u"\". " + strerror16(EACCES));
     EXPECT_EQ(ReadBytes(path), std::string("new\0bytes", 9));
@@ -204,7 +216,8 @@ TEST_F(TextFileTest, LinesWriteFailureNamesTheFile) {
     lines.Lines = {u"a"};
     std::string path = Dir.file("missing/a.txt");
     EXPECT_EQ(messageOf([&] { lines.SaveToFile(U16(path)); }),
-              u"Cannot create file \"" + U16(path) + u"\". " + strerror16(ENOENT));
+              u"Cannot create file \"" + U16(path) + u"\". " +
+                  test::reasonOf(ENOENT, test::kWinPathNotFound));
 }
 
 // ---------------------------------------------------------------- What's New
@@ -262,10 +275,10 @@ TEST_F(TextFileTest, WhatsNewLoadRefusesMoreThanTheBoxHolds) {
 }
 
 // A file far larger than the box could hold is refused from its size, not
-// read (the terabyte here is sparse); its mark still sets the encoding.
+// read (the four gigabytes here are sparse); its mark still sets the encoding.
 TEST_F(TextFileTest, WhatsNewLoadRefusesAHugeFileWithoutReadingIt) {
     const std::string path = Dir.write("huge.txt", "\xEF\xBB\xBF");
-    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+    std::filesystem::resize_file(std::filesystem::path(U16(path)), uintmax_t{1} << 32);
     TextEncoding remembered = TextEncoding::Ansi;
     EXPECT_EQ(messageOf([&] { LoadWhatsNewText(U16(path), remembered); }), kMemoCapacityMessage);
     EXPECT_EQ(remembered, TextEncoding::Utf8);

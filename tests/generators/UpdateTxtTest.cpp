@@ -3,12 +3,15 @@
 #include "core/Captions.h"
 #include "core/ProductSettings.h"
 #include "core/SingleLineText.h"
-#include "generators/AnsiPage.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
+#include "support/ErrorText.h"
 #include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
+#include "support/Permissions.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +20,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace tarvel {
 namespace {
@@ -51,7 +57,7 @@ using test::FileSizeLimit;
 
 class CreateUpdateTxtTest : public testing::Test {
   protected:
-    test::AnsiPage Page{"1252"};
+    test::AnsiPage Page{1252};
     test::TempDir Dir;
     test::ScriptedDialogs Dialogs;
     FakeWindow Window;
@@ -249,7 +255,7 @@ TEST_F(CreateUpdateTxtTest, ReplacesAnExistingFileWithoutKeepingItsSections) {
 TEST_F(CreateUpdateTxtTest, ReadOnlyFileIsLeftAsItWas) {
     const std::string old = "[Update]\r\nVersion=1.0\r\n\r\n";
     const std::string path = Dir.write("update.txt", old);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    test::MakeReadOnly(path);
     Request.SupportOldVer = true;
     RunSavingTo(path);
     ExpectOnlyMessage(u"Unable to save the file:\r\n" + U16(path), MessageIcon::Warning);
@@ -258,6 +264,7 @@ TEST_F(CreateUpdateTxtTest, ReadOnlyFileIsLeftAsItWas) {
 }
 
 TEST_F(CreateUpdateTxtTest, FailedWriteAfterDeletionKeepsTheOldFile) {
+    TARVEL_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const std::string old = "[Update]\r\nVersion=1.0\r\n\r\n";
     const std::string path = Dir.write("update.txt", old);
     Request.SupportOldVer = true;
@@ -274,6 +281,7 @@ TEST_F(CreateUpdateTxtTest, FailedWriteAfterDeletionKeepsTheOldFile) {
 // the first but not the whole file leaves the old file whole, never one
 // without its legacy lines (which old updaters would misread).
 TEST_F(CreateUpdateTxtTest, FullDiskLeavesTheOldFileWholeNotTheIniPartAlone) {
+    TARVEL_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const std::string old = "1.0\r\nD\r\n\r\n\r\n[Update]\r\nVersion=1.0\r\nURL=D\r\n\r\n";
     const std::string path = Dir.write("update.txt", old);
     Request.SupportOldVer = true;
@@ -287,13 +295,17 @@ TEST_F(CreateUpdateTxtTest, FullDiskLeavesTheOldFileWholeNotTheIniPartAlone) {
 }
 
 TEST_F(CreateUpdateTxtTest, FolderWithoutWritePermission) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only attribute does not keep files out of a folder on Windows";
+#endif
     const std::string folder = Dir.file("locked");
     const std::string existing = Dir.write("locked/update.txt", "old\r\n");
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    std::filesystem::permissions(std::filesystem::path(U16(folder)),
+                                 fs::perms::owner_read | fs::perms::owner_exec);
     for (const char* name : {"update.txt", "new.txt"}) {
         SCOPED_TRACE(name);
         Dialogs.Requests.clear();
-        const std::string path = folder + "/" + name;
+        const std::string path = folder + test::kSep + name;
         RunSavingTo(path);
         ExpectOnlyMessage(u"Unable to save the file:\r\n" + U16(path), MessageIcon::Warning);
     }
@@ -303,23 +315,27 @@ TEST_F(CreateUpdateTxtTest, FolderWithoutWritePermission) {
 
 TEST_F(CreateUpdateTxtTest, UnreadableUndeletableFileRaisesTheLoadError) {
     const std::string path = Dir.write("update.txt", "secret\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
-    Dialogs.SaveAnswers.push_back(U16(path));
-    try {
-        Window.Record(CreateUpdateTxt(Request, Dialogs));
-        ADD_FAILURE() << "no error raised";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(Utf16ToUtf8(e.message()).starts_with("Cannot open file \"" + path + "\". "))
-            << e.what();
+    {
+        // Neither deleted nor read while the system keeps it from the tool.
+        test::NoAccess noAccess(path);
+        Dialogs.SaveAnswers.push_back(U16(path));
+        try {
+            Window.Record(CreateUpdateTxt(Request, Dialogs));
+            ADD_FAILURE() << "no error raised";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(),
+                      u"Cannot open file \"" + U16(path) + u"\". " + test::NoAccess::Reason());
+        }
     }
     EXPECT_TRUE(Dialogs.Messages().empty());
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    fs::permissions(fs::path(U16(path)), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(test::ReadBytes(path), "secret\r\n");
 }
 
 // The file kept elsewhere and linked where the dialog points: both writes
 // (the INI part and the legacy lines) go to the link's target.
 TEST_F(CreateUpdateTxtTest, LinkedFileIsWrittenThroughAndTheLinkStays) {
+    TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
     Dir.write("site/update.txt", "[Update]\r\nVersion=1.0\r\n\r\n[1.0]\r\n0=Old\r\n");
     fs::create_directory(Dir.file("out"));
     fs::create_symlink("../site/update.txt", Dir.file("out/update.txt"));
@@ -342,16 +358,19 @@ TEST_F(CreateUpdateTxtTest, PipeIsRefusedNotWaitedOnAndStays) {
         Window.Record(CreateUpdateTxt(Request, Dialogs));
         ADD_FAILURE() << "no error raised";
     } catch (const Exception& e) {
-        EXPECT_EQ(Utf16ToUtf8(e.message()),
-                  "Cannot open file \"" + pipe.path() + "\". " + std::strerror(ENXIO));
+        EXPECT_EQ(e.message(),
+                  u"Cannot open file \"" + U16(pipe.path()) + u"\". " + test::strerror16(ENXIO));
     }
     EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was opened";
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_fifo(pipe.path()));
     EXPECT_EQ(Entries(Dir.path()), std::set<std::string>{"update.txt"});
+#endif
 }
 
 TEST_F(CreateUpdateTxtTest, Utf8CodePageWritesTheMark) {
-    test::AnsiPage utf8("65001");
+    test::AnsiPage utf8(65001);
     Request.WhatsNewLines = {u"[1.1]", u"Caf\u00e9 \u20ac", u"lone \xD800 surrogate",
                              u"\U0001F600"};
     for (bool legacy : {false, true}) {
@@ -384,9 +403,9 @@ TEST_F(CreateUpdateTxtTest, AnsiPageReplacesWhatItCannotHold) {
 TEST_F(CreateUpdateTxtTest, NameOfThreeHundredCharacters) {
     std::string folder = Dir.path();
     while (folder.size() + 41 + 20 < 300)
-        folder += "/" + std::string(40, 'd');
-    fs::create_directories(folder);
-    std::string path = folder + "/";
+        folder += test::kSep + std::string(40, 'd');
+    fs::create_directories(test::NativePath(folder));
+    std::string path = folder + test::kSep;
     path += std::string(300 - path.size() - 4, 'n') + ".txt";
     ASSERT_EQ(path.size(), 300u);
     Request.SupportOldVer = true;

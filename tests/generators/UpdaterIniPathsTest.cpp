@@ -8,6 +8,8 @@
 namespace tarvel {
 namespace {
 
+using test::kSep;
+using test::kSep16;
 using test::TempDir;
 
 struct FolderCase {
@@ -52,7 +54,7 @@ TEST(UpdaterIniPaths, LanguageFileLivesInTheLanguagesFolder) {
 
 TEST(UpdaterIniPaths, FindLanguageFileFallsBackToEnglishThenToNothing) {
     TempDir dir;
-    std::u16string app = dir.path16() + u"/";
+    std::u16string app = dir.path16() + kSep16;
     EXPECT_EQ(FindLanguageFile(app, u"German"), std::nullopt);
 
     dir.write("Languages/English.txt", "[Updater]\n");

@@ -4,9 +4,12 @@
 #include "generators/UpdaterIniMessages.h"
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/ErrorText.h"
 #include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
+#include "support/Permissions.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
@@ -21,6 +24,8 @@ namespace tarvel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kSep;
+using test::kSep16;
 using test::kWorkedUpdaterIni;
 using test::PathExists;
 using test::ReadBytes;
@@ -93,7 +98,7 @@ class UpdaterIniRun : public testing::Test {
         TProductSettings& s = Request.Settings;
         s.Name = u"Sample Editor";
         s.AppEdition = u"Home";
-        s.MainExe = U16(Product + "/SampleEditor.exe");
+        s.MainExe = U16(Product + kSep + "SampleEditor.exe");
         s.Method = kMethodMainExecutable;
         s.UpdateURL = u"Update.txt";
         s.RequireAdmin = true;
@@ -109,7 +114,7 @@ class UpdaterIniRun : public testing::Test {
         s.SmartMethod = 1;
         s.Language = u"English";
         Request.VersionBoxText = u"1.0.0.0";
-        Request.AppFolder = U16(Tool + "/");
+        Request.AppFolder = U16(Tool + kSep);
         Request.WindowCaption = kCaption;
     }
 
@@ -124,7 +129,7 @@ class UpdaterIniRun : public testing::Test {
         return shown;
     }
 
-    std::string Out(const char* name) const { return Product + "/" + name; }
+    std::string Out(const char* name) const { return Product + kSep + name; }
     std::u16string Success() const { return UpdaterIniSuccessMessage(U16(Product)); }
     std::string Ini() const { return ReadBytes(Out("Updater.ini")); }
 };
@@ -191,13 +196,15 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
          true,
          false},
         {"main exe missing",
-         [](auto& r, auto& p) { r.Settings.MainExe = U16(p + "/Gone.exe"); },
+         [](auto& r, auto& p) { r.Settings.MainExe = U16(p + kSep + "Gone.exe"); },
          {kSpecifyMainExeMessage},
          {C::MainExe},
          true,
          false},
         {"main exe folder missing",
-         [](auto& r, auto& p) { r.Settings.MainExe = U16(p + "/gone/SampleEditor.exe"); },
+         [](auto& r, auto& p) {
+             r.Settings.MainExe = U16(p + kSep + "gone" + kSep + "SampleEditor.exe");
+         },
          {kSpecifyMainExeMessage},
          {C::MainExe},
          true,
@@ -270,7 +277,7 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
         {"GUID method, main exe not there",
          [](auto& r, auto& p) {
              r.Settings.Method = kMethodRegistryGuid;
-             r.Settings.MainExe = U16(p + "/Gone.exe");
+             r.Settings.MainExe = U16(p + kSep + "Gone.exe");
          },
          {},
          {},
@@ -283,7 +290,7 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
         std::string product = dir.file("product");
         dir.write("product/SampleEditor.exe", "MZ");
         UpdaterIniRequest request = Request;
-        request.Settings.MainExe = U16(product + "/SampleEditor.exe");
+        request.Settings.MainExe = U16(product + kSep + "SampleEditor.exe");
         c.Change(request, product);
         ScriptedDialogs dialogs;
         RecordingWindow window;
@@ -301,8 +308,8 @@ TEST_F(UpdaterIniRun, EachCheckWarnsFocusesAndStopsOrGoesOn) {
         }
         EXPECT_EQ(window.Focused, c.Focus);
         EXPECT_EQ(window.Targets.size(), c.TargetSet ? 1u : 0u);
-        EXPECT_EQ(PathExists(product + "/Updater.ini"), c.Written);
-        EXPECT_EQ(PathExists(product + "/Updater.exe"), c.Written);
+        EXPECT_EQ(PathExists(product + kSep + "Updater.ini"), c.Written);
+        EXPECT_EQ(PathExists(product + kSep + "Updater.exe"), c.Written);
         // A run that writes ends with the success message.
         EXPECT_EQ(shown.size(), warnings + (c.Written ? 1 : 0));
     }
@@ -372,7 +379,7 @@ TEST_F(UpdaterIniRun, MissingLanguageFallsBackToEnglishSilently) {
 }
 
 TEST_F(UpdaterIniRun, NoLanguageFileGivesPlainMessageAndNoUpdaterSection) {
-    fs::remove(Tool + "/Languages/English.txt");
+    fs::remove(Tool + kSep + "Languages" + kSep + "English.txt");
     Run();
     EXPECT_EQ(Messages(),
               (std::vector<Shown>{{std::u16string(kApplicationTitle),
@@ -395,7 +402,8 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
         std::function<void()> Spoil;
         std::string MessageStart;
     };
-    const std::string language = Tool + "/Languages/English.txt";
+    const std::string language = Tool + kSep + "Languages" + kSep + "English.txt";
+    std::optional<test::NoAccess> held; // the system keeps the file from the tool
     const Case cases[] = {
         {"not UTF-8",
          [&] {
@@ -403,7 +411,7 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
                                                      "en\r\n");
          },
          "No mapping for the Unicode character exists in the target multi-byte code page"},
-        {"cannot be opened", [&] { fs::permissions(language, fs::perms::none); },
+        {"cannot be opened", [&] { held.emplace(language); },
          "Cannot open file \"" + language + "\". "},
     };
     const std::string old = "[General]\r\nAppName=Old\r\n";
@@ -425,6 +433,7 @@ TEST_F(UpdaterIniRun, UnreadableLanguageFileEndsTheRunWithItsError) {
 }
 
 TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
+    TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
     Dir.write("repo/Updater.ini", "[General]\r\nAppName=Old\r\n");
     fs::create_symlink(Dir.file("repo/Updater.ini"), Out("Updater.ini"));
     Run();
@@ -436,7 +445,11 @@ TEST_F(UpdaterIniRun, LinkedUpdaterIniIsWrittenThroughAndTheLinkStays) {
 // A pipe in place of the language file or of Updater.ini is neither waited
 // on nor replaced: the run ends with the usual error.
 TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
-    for (const std::string& path : {Tool + "/Languages/English.txt", Out("Updater.ini")}) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps named pipes in \\\\.\\pipe\\, never in a folder";
+#endif
+    for (const std::string& path :
+         {Tool + kSep + "Languages" + kSep + "English.txt", Out("Updater.ini")}) {
         SCOPED_TRACE(path);
         fs::remove(path);
         test::NamedPipe pipe(path);
@@ -445,8 +458,8 @@ TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
             CreateUpdaterIni(Request, dialogs, Window);
             ADD_FAILURE() << "no error";
         } catch (const Exception& e) {
-            EXPECT_EQ(Utf16ToUtf8(e.message()),
-                      "Cannot open file \"" + path + "\". " + std::strerror(ENXIO));
+            EXPECT_EQ(e.message(),
+                      u"Cannot open file \"" + U16(path) + u"\". " + test::strerror16(ENXIO));
         }
         EXPECT_TRUE(dialogs.Messages().empty());
         EXPECT_TRUE(fs::is_fifo(path));
@@ -458,13 +471,16 @@ TEST_F(UpdaterIniRun, PipesAreRefusedNotWaitedOn) {
 }
 
 TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only attribute does not keep files out of a folder on Windows";
+#endif
     Dir.write("Apps/Sample Editor/Updater.ini", "[General]\r\nAppName=Old\r\n");
     fs::permissions(Product, fs::perms::owner_read | fs::perms::owner_exec);
     Run();
     fs::permissions(Product, fs::perms::owner_all);
     EXPECT_EQ(Messages(),
-              std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Product +
-                                           "/Updater.ini\r\nAccess denied.\r\nTry to launch "
+              std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Product + kSep +
+                                           "Updater.ini\r\nAccess denied.\r\nTry to launch "
                                            "this file with Administrator privileges."))});
     EXPECT_EQ(Ini(), "[General]\r\nAppName=Old\r\n");
     EXPECT_FALSE(PathExists(Out("Updater.exe")));
@@ -474,6 +490,7 @@ TEST_F(UpdaterIniRun, ProductFolderWithoutWriteAccess) {
 // The old file is replaced in one step, never deleted first: a full disk
 // leaves it whole and the window's message stays as it is.
 TEST_F(UpdaterIniRun, FullDiskLeavesTheOldFileWhole) {
+    TARVEL_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const std::string old = "[General]\r\nAppName=Old\r\n";
     Dir.write("Apps/Sample Editor/Updater.ini", old);
     {
@@ -496,6 +513,9 @@ TEST_F(UpdaterIniRun, FullDiskLeavesTheOldFileWhole) {
 // a full disk is not "Access denied".
 TEST_F(UpdaterIniRun, ExplainedFailuresNameThePathsAndTheReason) {
     Request.ExplainFailures = true;
+#ifndef _WIN32
+    // Windows has no per-process file size limit to stand in for a full
+    // disk; the command line's tests fill a small file system instead.
     {
         test::FileSizeLimit limit(16);
         Run();
@@ -504,38 +524,40 @@ TEST_F(UpdaterIniRun, ExplainedFailuresNameThePathsAndTheReason) {
               std::vector<Shown>{Error(U16("Cannot create file:\r\n" + Out("Updater.ini") + "\r\n" +
                                            std::strerror(EFBIG)))});
     EXPECT_FALSE(PathExists(Out("Updater.ini")));
+#endif
 
     Dialogs.Requests.clear();
     Dir.write("Apps/Sample Editor/Updater.exe", "locked");
-    fs::permissions(Out("Updater.exe"), fs::perms::owner_read);
+    test::MakeReadOnly(Out("Updater.exe"));
     Run();
-    EXPECT_EQ(Messages(),
-              std::vector<Shown>{Error(U16("Error copying file \"Updater.exe\" from \"" + Tool +
-                                           "/Updater.exe\" to \"" + Out("Updater.exe") +
-                                           "\": " + std::strerror(EACCES)))});
+    EXPECT_EQ(Messages(), std::vector<Shown>{
+                              Error(U16("Error copying file \"Updater.exe\" from \"" + Tool + kSep +
+                                        "Updater.exe\" to \"" + Out("Updater.exe") + "\": ") +
+                                    test::reasonOf(EACCES, test::kWinAccessDenied))});
 
     Dialogs.Requests.clear();
-    fs::permissions(Out("Updater.exe"), fs::perms::owner_all);
-    fs::remove(Tool + "/Downloader.exe");
+    fs::permissions(test::NativePath(Out("Updater.exe")), fs::perms::owner_all);
+    fs::remove(test::NativePath(Tool + kSep + "Downloader.exe"));
     Run();
     EXPECT_EQ(Messages(),
-              (std::vector<Shown>{Error(U16("Error copying file \"Downloader.exe\" from \"" + Tool +
-                                            "/Downloader.exe\" to \"" + Out("Downloader.exe") +
-                                            "\": " + std::strerror(ENOENT))),
-                                  Info(Success())}));
+              (std::vector<Shown>{
+                  Error(U16("Error copying file \"Downloader.exe\" from \"" + Tool + kSep +
+                            "Downloader.exe\" to \"" + Out("Downloader.exe") + "\": ") +
+                        test::reasonOf(ENOENT, test::kWinFileNotFound)),
+                  Info(Success())}));
 }
 
 TEST_F(UpdaterIniRun, MissingFolderOfAnotherMethodCannotBeWritten) {
     Request.Settings.Method = kMethodUpdaterIni;
-    Request.Settings.MainExe = U16(Product + "/gone/SampleEditor.exe");
+    Request.Settings.MainExe = U16(Product + kSep + "gone" + kSep + "SampleEditor.exe");
     Run();
-    EXPECT_EQ(Messages(), std::vector<Shown>{Error(
-                              CannotCreateUpdaterIniMessage(U16(Product + "/gone/Updater.ini")))});
-    EXPECT_FALSE(PathExists(Product + "/gone"));
+    EXPECT_EQ(Messages(), std::vector<Shown>{Error(CannotCreateUpdaterIniMessage(
+                              U16(Product + kSep + "gone" + kSep + "Updater.ini")))});
+    EXPECT_FALSE(PathExists(Product + kSep + "gone"));
 }
 
 TEST_F(UpdaterIniRun, UpdaterMissingBesideTheTool) {
-    fs::remove(Tool + "/Updater.exe");
+    fs::remove(Tool + kSep + "Updater.exe");
     Run();
     EXPECT_EQ(Messages(), std::vector<Shown>{Error(kUpdaterExeNotFoundMessage)});
     EXPECT_TRUE(PathExists(Out("Updater.ini")));
@@ -554,7 +576,7 @@ TEST_F(UpdaterIniRun, CopyingUpdaterFailsStopsBeforeDownloader) {
 }
 
 TEST_F(UpdaterIniRun, CopyingDownloaderFailsThenSuccess) {
-    fs::remove(Tool + "/Downloader.exe");
+    fs::remove(Tool + kSep + "Downloader.exe");
     Run();
     EXPECT_EQ(Messages(),
               (std::vector<Shown>{Error(kErrorCopyingDownloaderMessage), Info(Success())}));

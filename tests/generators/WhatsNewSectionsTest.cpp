@@ -1,8 +1,8 @@
 #include "generators/WhatsNewSections.h"
 
-#include "generators/AnsiPage.h"
 #include "generators/UpdateTxt.h"
 #include "platform/Unicode.h"
+#include "support/AnsiPage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using Lines = std::vector<std::u16string>;
 // The document text WriteUpdateDocument builds for these What's New lines,
 // after [Update] with Version=1.1 and URL=D.
 std::string DocumentFor(const Lines& whatsNew) {
-    test::AnsiPage page("1252");
+    test::AnsiPage page(1252);
     TMemIniFile ini = TMemIniFile::FromBytes(u"update.txt", "");
     UpdateTxtRequest request;
     request.NewVersion = u"1.1";
@@ -131,7 +131,7 @@ TEST(WhatsNewSections, LegacyLineJoinsEveryLine) {
 }
 
 TEST(WhatsNewSections, EmptyBoxWritesOnlyUpdate) {
-    test::AnsiPage page("1252");
+    test::AnsiPage page(1252);
     TMemIniFile ini = TMemIniFile::FromBytes(u"update.txt", "");
     UpdateTxtRequest request;
     request.NewVersion = u"1.1";

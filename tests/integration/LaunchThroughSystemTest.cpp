@@ -105,6 +105,12 @@ TEST_F(LaunchThroughSystemTest, EveryCallReachesItsProgram) {
          {Opener, Utf16ToUtf8(kDefaultUpdateUrl)}},
     };
     for (const auto& row : rows) {
+#ifdef _WIN32
+        // ShellExecuteW hands addresses to the desktop's browser, which
+        // nothing here can stand in for.
+        if (row.Record == "open.rec")
+            continue;
+#endif
         const auto rec = recorded(row.Record, row.Action);
         ASSERT_TRUE(rec) << row.Name;
         if (!row.Folder.empty()) {
@@ -116,6 +122,9 @@ TEST_F(LaunchThroughSystemTest, EveryCallReachesItsProgram) {
 }
 
 TEST_F(LaunchThroughSystemTest, WindowsUpdaterIsTestedThroughWine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows starts its programs itself";
+#endif
     const std::string wine = WriteRecordingStub(Dir, "bin/wine", Dir.file("wine.rec"));
     const std::string updater = Dir.write("winapp/Updater.exe", WindowsExecutableBytes());
     Dir.write("winapp/Updater.ini", "");

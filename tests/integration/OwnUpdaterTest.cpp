@@ -14,7 +14,7 @@ namespace {
 
 class OwnUpdaterTest : public ::testing::Test {
   protected:
-    OwnUpdaterTest() : AppFolder(Dir.path16() + u"/") {}
+    OwnUpdaterTest() : AppFolder(Dir.path16() + kSep16) {}
 
     void installUpdater() const { Dir.write("Updater.exe", "stub"); }
 
@@ -25,8 +25,13 @@ class OwnUpdaterTest : public ::testing::Test {
 };
 
 TEST(ToolFolder, DropsTheFinalSeparatorExceptAtTheRoot) {
+#ifdef _WIN32
+    EXPECT_EQ(ToolFolder(u"C:\\Tarvel\\"), u"C:\\Tarvel");
+    EXPECT_EQ(ToolFolder(u"C:\\"), u"C:\\");
+#else
     EXPECT_EQ(ToolFolder(u"/opt/tarvel/"), u"/opt/tarvel");
     EXPECT_EQ(ToolFolder(u"/"), u"/");
+#endif
 }
 
 TEST_F(OwnUpdaterTest, StartsSilentlyInTheToolFolder) {

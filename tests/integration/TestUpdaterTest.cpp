@@ -84,14 +84,19 @@ TEST_F(TestUpdaterTest, MissingUpdaterFilesWarnAndStartNothing) {
     Dir.write("dirs/Updater.exe/keep", "");
     Dir.write("dirs/Updater.ini", "");
     for (const char* folder : {"onlyexe", "onlyini", "empty", "dirs"}) {
-        const std::u16string product = Dir.file16(std::string(folder) + "/app.exe");
+        const std::u16string product = Dir.file16(std::string(folder) + kSep + "app.exe");
         const TestUpdaterResult result = run(product, u"/S");
         EXPECT_EQ(result.TargetFolder, Dir.file16(folder));
         EXPECT_EQ(result.Focus, SettingField::MainExe) << folder;
     }
     // A file in the root folder looks for the updater in the root.
+#ifdef _WIN32
+    const TestUpdaterResult root = run(u"C:\\app.exe", u"/S");
+    EXPECT_EQ(root.TargetFolder, u"C:\\");
+#else
     const TestUpdaterResult root = run(u"/app.exe", u"/S");
     EXPECT_EQ(root.TargetFolder, u"/");
+#endif
     EXPECT_TRUE(Shell.Calls.empty());
     const auto messages = Dialogs.Messages();
     ASSERT_EQ(messages.size(), 5u);

@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 namespace tarvel {
 namespace {
 
+#ifndef _WIN32
 // Clears the variables GetACP reads and puts back what was there, so that
 // one test's locale never leaks into another.
 class CodePageEnvironment : public testing::Test {
@@ -138,6 +141,32 @@ TEST_F(AnsiCodePage, TheProgramsChoiceGoesBeforeTheEnvironment) {
     EXPECT_EQ(GetACP(), 932u);
 }
 
+#else
+TEST(AnsiCodePage, FollowsTheLanguageOfTheFirstLocaleVariableSet) {
+    GTEST_SKIP() << "Windows has a code page of its own, not one read from the locale";
+}
+
+TEST(AnsiCodePage, TarvelAcpOverridesTheLocaleWhenItNamesAKnownPage) {
+    GTEST_SKIP() << "TARVEL_ACP is the Linux stand-in's; Windows has the system's page";
+}
+#endif
+
+// The command line's --codepage: every page there are tables for on Linux,
+// on both systems, and nothing else.
+TEST(ChosenAnsiCodePage, StandsUntilTheSystemsIsAskedBack) {
+    const unsigned system = GetACP();
+    for (unsigned page : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u,
+                          1256u, 1257u, 1258u, kCodePageUtf8}) {
+        EXPECT_TRUE(IsSupportedCodePage(page)) << page;
+        SetACP(page);
+        EXPECT_EQ(GetACP(), page);
+    }
+    for (unsigned page : {0u, 437u, 850u, 1200u, 20127u, 50220u, 65000u, 99999u})
+        EXPECT_FALSE(IsSupportedCodePage(page)) << page;
+    SetACP(0);
+    EXPECT_EQ(GetACP(), system);
+}
+
 TEST(ParseCodePage, DigitsOfASupportedPageOnly) {
     EXPECT_EQ(ParseCodePage("1252"), 1252u);
     EXPECT_EQ(ParseCodePage("65001"), 65001u);
@@ -145,6 +174,18 @@ TEST(ParseCodePage, DigitsOfASupportedPageOnly) {
     for (const char* bad : {"", "437", "+1252", " 1252", "1252 ", "0x4E4", "01252x", "4294968548"})
         EXPECT_EQ(ParseCodePage(bad), std::nullopt) << bad;
 }
+
+#ifdef _WIN32
+// TARVEL_ACP stands in for the system's page on Linux; Windows has its own,
+// which the variable does not move.
+TEST(AnsiCodePage, TheSystemsPageIsNotTheEnvironments) {
+    const unsigned system = GetACP();
+    test::ScopedEnv variable("TARVEL_ACP", system == 1251 ? "1252" : "1251");
+    EXPECT_EQ(GetACP(), system);
+    EXPECT_EQ(CodePageVariable(), nullptr);
+    EXPECT_EQ(CodePageVariableProblem(), u"");
+}
+#endif
 
 // --- Single-byte pages -------------------------------------------------------
 
@@ -239,6 +280,9 @@ TEST(SingleByteCodePages, CharactersThePageLacksAreQuestionMarks) {
 }
 
 TEST(SingleByteCodePages, AnUnknownPageIsTreatedAsWestern) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows converts every page it has; 437 is its OEM page there";
+#endif
     EXPECT_EQ(AnsiToUtf16("\x80\x9F", 437), u"\u20AC\u0178");
     EXPECT_EQ(Utf16ToAnsi(u"\u20AC\u0416", 437), "\x80?");
 }
@@ -297,14 +341,20 @@ TEST(DoubleByteCodePages, CharactersThePageLacksAreOneQuestionMarkPerUnit) {
         EXPECT_EQ(Utf16ToAnsi(c.Text, c.CodePage), c.Bytes) << "code page " << c.CodePage;
 }
 
+// Windows puts the page's default character (the katakana middle dot in
+// 932, '?' in the others) for bytes that make no character; a lead byte
+// takes the byte after it, whatever that is.
 TEST(DoubleByteCodePages, IllFormedBytesAreSubstitutedAndTheRestKept) {
     const DoubleByteCase cases[] = {
         // A lead byte cut off at the end.
-        {932, u"A\uFFFD", "A\x81"},
+        {932, u"A\u30FB", "A\x81"},
         // A lead byte followed by a byte that cannot trail it.
-        {932, u"\uFFFD x", "\x81\x20x"},
-        {936, u"\u4E2D\uFFFD", "\xD6\xD0\xD6"},
-        {949, u"\uFFFD", "\xC7"},
+        {932, u"\u30FBx", "\x81\x20x"},
+        {936, u"\u4E2D?", "\xD6\xD0\xD6"},
+        {949, u"?", "\xC7"},
+        {950, u"a?b",
+         "a\xA3\xFF"
+         "b"},
     };
     for (const DoubleByteCase& c : cases)
         EXPECT_EQ(AnsiToUtf16(c.Bytes, c.CodePage), c.Text) << "code page " << c.CodePage;
@@ -318,7 +368,7 @@ TEST(DoubleByteCodePages, LongTextAndRepeatedUseGiveTheSameResult) {
         bytes += "\x93\xFA\x96\x7Bx??";
     }
     // A cut-off lead byte at the end of one call must not leak into the next.
-    EXPECT_EQ(AnsiToUtf16("\x93", 932), u"\uFFFD");
+    EXPECT_EQ(AnsiToUtf16("\x93", 932), u"\u30FB");
     EXPECT_EQ(Utf16ToAnsi(text, 932), bytes);
     std::u16string decoded = AnsiToUtf16(bytes, 932);
     EXPECT_EQ(decoded.size(), 5000u * 5);

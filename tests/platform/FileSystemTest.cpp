@@ -1,22 +1,39 @@
 #include "platform/FileSystem.h"
 
+#include "platform/EntryKind.h"
 #include "platform/Paths.h"
 #include "platform/Unicode.h"
 #include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
+#include "support/Permissions.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
+
+#ifdef _WIN32
+#include <process.h>
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The tool's own operations carry these names.
+#undef DeleteFile
+#undef CopyFile
+#undef MoveFile
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 using namespace tarvel;
 using tarvel::test::NamedPipe;
@@ -29,12 +46,17 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     // The names in the temporary folder, sorted.
     std::vector<std::string> entries(const std::string& sub = "") const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(sub.empty() ? Dir.path() : Dir.file(sub)))
-            names.push_back(e.path().filename().string());
+        for (const auto& e :
+             fs::directory_iterator(test::NativePath(sub.empty() ? Dir.path() : Dir.file(sub))))
+#ifdef _WIN32
+            names.push_back(FileNameToBytes(e.path().filename().u16string()));
+#else
+            names.push_back(e.path().filename().string()); // the bytes, UTF-8 or not
+#endif
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -77,7 +99,8 @@ TEST_F(FileSystemTest, WriteCreatesAndReplacesLeavingNoTemporaryFile) {
 TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
     const std::string name = std::string(251, 'n') + ".txt";
     Dir.write(name, "old");
-    Result<void> written = WriteWholeFile(Dir.file16(name), "new");
+    // Beyond 260 characters on Windows: the long form, as the callers give it.
+    Result<void> written = WriteWholeFile(ToLongPath(Dir.file16(name)), "new");
     ASSERT_TRUE(written) << errnoOf(written);
     EXPECT_EQ(ReadBytes(Dir.file(name)), "new");
     EXPECT_EQ(entries(), Names{name});
@@ -85,26 +108,44 @@ TEST_F(FileSystemTest, WriteReplacesAFileWhoseNameIsAtTheLimit) {
 
 TEST_F(FileSystemTest, WriteKeepsTheModeOfAFileItReplaces) {
     std::string path = Dir.write("a.sh", "old");
+#ifdef _WIN32
+    // The attributes that hide a file stay with it.
+    test::MarkHidden(path);
+    ASSERT_TRUE(WriteWholeFile(U16(path), "new"));
+    EXPECT_TRUE(test::IsMarkedHidden(path));
+#else
     ::chmod(path.c_str(), 0750);
     ASSERT_TRUE(WriteWholeFile(U16(path), "new"));
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
+#endif
+    EXPECT_EQ(ReadBytes(path), "new");
 }
 
 TEST_F(FileSystemTest, FailedWritesLeaveTheFolderAsItWas) {
     std::string readOnly = Dir.write("ro.ini", "keep");
-    ::chmod(readOnly.c_str(), 0444);
+    test::MakeReadOnly(readOnly);
     Result<void> written = WriteWholeFile(U16(readOnly), "x");
     EXPECT_FALSE(written);
     EXPECT_EQ(errnoOf(written), EACCES);
     EXPECT_EQ(ReadBytes(readOnly), "keep");
 
     Dir.write("locked/in.ini", "keep");
-    ::chmod(Dir.file("locked").c_str(), 0555);
+#ifdef _WIN32
+    // A file another program holds without sharing it cannot be replaced.
+    {
+        test::NoAccess held(Dir.file("locked/in.ini"));
+        written = WriteWholeFile(Dir.file16("locked/in.ini"), "x");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(errnoOf(written), 0);
+#else
+    fs::permissions(Dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     written = WriteWholeFile(Dir.file16("locked/in.ini"), "x");
     EXPECT_FALSE(written);
     EXPECT_EQ(errnoOf(written), EACCES);
+#endif
     EXPECT_EQ(ReadBytes(Dir.file("locked/in.ini")), "keep");
     EXPECT_EQ(entries("locked"), Names{"in.ini"});
 
@@ -130,6 +171,26 @@ TEST_F(FileSystemTest, ReadGivesTheBytesOrTheReason) {
 
 // Named pipes, devices and sockets are refused, never waited on or read
 // without end, also behind a link.
+#ifdef _WIN32
+// Pipes live in a namespace of their own, and a reserved name (NUL, CON,
+// COM1) anywhere names a device.
+TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
+    NamedPipe pipe(Dir.file("pipe"));
+    Dir.write("plain", "x");
+    for (const std::string& path :
+         {pipe.path(), Dir.file("NUL"), Dir.file("CON"), Dir.file("COM1"), Dir.file("nul.ini")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errnoOf(ReadWholeFile(U16(path))), ENXIO);
+        EXPECT_EQ(errnoOf(WriteWholeFile(U16(path), "x")), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(U16(path), Dir.file16("copy"), false)), ENXIO);
+        EXPECT_EQ(errnoOf(CopyFile(Dir.file16("plain"), U16(path), false)), ENXIO);
+        EXPECT_EQ(errnoOf(DeleteFile(U16(path))), ENXIO);
+        EXPECT_EQ(KindOfEntry(U16(path)), EntryKind::Other);
+    }
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was opened";
+    EXPECT_EQ(entries(), Names{"plain"});
+}
+#else
 TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
     NamedPipe pipe(Dir.file("pipe"));
     fs::create_symlink(pipe.path(), Dir.file("to-pipe"));
@@ -162,6 +223,24 @@ TEST_F(FileSystemTest, SpecialFilesAreNeitherReadNorReplaced) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(entries(), (Names{"pipe", "plain", "sock", "to-zero"}));
 }
+#endif
+
+// On NTFS "a:b.ini" is the stream "b.ini" of the file "a": what was written
+// there would be found under no name the user gave.
+TEST_F(FileSystemTest, NamesOfStreamsAreRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a colon is a plain character of a Linux name";
+#endif
+    Dir.write("a", "plain");
+    const std::u16string stream = Dir.file16("a:b.ini");
+    EXPECT_EQ(errnoOf(WriteWholeFile(stream, "x")), EINVAL);
+    EXPECT_EQ(errnoOf(ReadWholeFile(stream)), EINVAL);
+    EXPECT_EQ(errnoOf(CopyFile(Dir.file16("a"), stream, false)), EINVAL);
+    EXPECT_EQ(errnoOf(CreateDir(Dir.file16("d:e"))), EINVAL);
+    EXPECT_FALSE(FileExists(stream));
+    EXPECT_EQ(ReadBytes(Dir.file("a")), "plain");
+    EXPECT_EQ(entries(), Names{"a"});
+}
 
 TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
     Dir.write("ten", "0123456789");
@@ -169,11 +248,12 @@ TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
     EXPECT_EQ(errnoOf(ReadWholeFile(Dir.file16("ten"), 9)), EFBIG);
     EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 4), "0123");
     EXPECT_EQ(ReadFileStart(Dir.file16("ten"), 20), "0123456789");
-    // A terabyte, refused before anything is read (the file is sparse).
+    // Four gigabytes, refused before anything is read (the file is sparse).
     const std::string huge = Dir.write("huge", "");
-    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 40), 0);
+    fs::resize_file(test::NativePath(huge), uintmax_t{1} << 32);
     EXPECT_EQ(errnoOf(ReadWholeFile(U16(huge))), EFBIG);
     EXPECT_EQ(ReadFileStart(U16(huge), 3), std::string(3, '\0'));
+    TARVEL_SKIP_ON_WINDOWS("Windows has no files longer than their size says, as /proc's are");
     // A file longer than its size says, as the system's own files are: the
     // limit holds while reading too.
     EXPECT_EQ(errnoOf(ReadWholeFile(u"/proc/self/status", 16)), EFBIG);
@@ -183,6 +263,9 @@ TEST_F(FileSystemTest, ReadsAreBoundedByTheReadersLimit) {
 // Writing through a link replaces the link's target, as on Windows: the link
 // stays, whichever way it points, and nothing is left beside either of them.
 TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoLinks;
+#else
     const struct {
         const char* Name;
         std::string Link;   // under links/
@@ -224,10 +307,29 @@ TEST_F(FileSystemTest, WritesGoThroughLinksToTheirTarget) {
     fs::create_symlink("loop", Dir.file("loop"));
     EXPECT_EQ(errnoOf(WriteWholeFile(Dir.file16("loop"), "x")), ELOOP);
     EXPECT_EQ(ResolveLinks(Dir.file16("new")), Dir.file16("new"));
+#endif
 }
 
 // A temporary file left by a writer that died goes with the next write in
 // its folder; one whose writer still holds it, and anything else, stays.
+#ifdef _WIN32
+// The writer's process is in the name: one that no longer runs left it.
+TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
+    char self[16];
+    std::snprintf(self, sizeof self, "%x", static_cast<unsigned>(_getpid()));
+    Dir.write(".tarvel-write.ffffffff-1", "left by a crash"); // no process has an odd id
+    Dir.write(".tarvel-write." + std::string(self) + "-9", "being written");
+    Dir.write(".tarvel-write.not-ours", "not ours");
+    Dir.write("keep.tmp", "");
+    ASSERT_TRUE(WriteWholeFile(Dir.file16("a.ini"), "new"));
+    EXPECT_EQ(entries(), (Names{".tarvel-write." + std::string(self) + "-9",
+                                ".tarvel-write.not-ours", "a.ini", "keep.tmp"}));
+    Dir.write(".tarvel-write.fffffffd-2", "left by another crash");
+    ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
+    EXPECT_EQ(entries(), (Names{".tarvel-write." + std::string(self) + "-9",
+                                ".tarvel-write.not-ours", "a.ini", "b.ini", "keep.tmp"}));
+}
+#else
 TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
     Dir.write(".tarvel-write.Ab12Cd", "left by a crash");
     Dir.write(".tarvel-write.liVe01", "being written");
@@ -243,6 +345,7 @@ TEST_F(FileSystemTest, NextWriteRemovesTemporariesOfWritersThatAreGone) {
     ASSERT_TRUE(CopyFile(Dir.file16("a.ini"), Dir.file16("b.ini"), false));
     EXPECT_EQ(entries(), (Names{".tarvel-write.longer7", "a.ini", "b.ini", "keep.tmp"}));
 }
+#endif
 
 // ---------------------------------------------------------------- several files
 
@@ -271,15 +374,21 @@ TEST_F(FileSystemTest, ReplaceFilesChangesNothingWhenOneFails) {
         int Errno;
     };
     const Case cases[] = {
-        {"read-only companion",
-         [](const TempDir& dir) { ::chmod(dir.file("p.txt").c_str(), 0444); }, EACCES},
+        {"read-only companion", [](const TempDir& dir) { test::MakeReadOnly(dir.file("p.txt")); },
+         EACCES},
         {"folder as companion",
          [](const TempDir& dir) {
-             fs::remove(dir.file("p.txt"));
-             fs::create_directory(dir.file("p.txt"));
+             fs::remove(test::NativePath(dir.file("p.txt")));
+             fs::create_directory(test::NativePath(dir.file("p.txt")));
          },
+#ifdef _WIN32
+         EACCES}, // what replacing a folder gives there
+#else
          EISDIR},
+        // Windows has no limit of a process's file size to stand in for a
+        // full disk.
         {"full disk", [](const TempDir&) {}, EFBIG},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -294,29 +403,123 @@ TEST_F(FileSystemTest, ReplaceFilesChangesNothingWhenOneFails) {
         };
         size_t failed = 99;
         Result<void> replaced;
-        {
+        if (c.Errno == EFBIG) {
             // Room for the project, not for the text.
-            test::FileSizeLimit limit(c.Errno == EFBIG ? 1024 : RLIM_INFINITY);
+            test::FileSizeLimit limit(1024);
+            replaced = ReplaceFiles(changes, &failed);
+        } else {
             replaced = ReplaceFiles(changes, &failed);
         }
         ASSERT_FALSE(replaced);
         EXPECT_EQ(replaced.error().Errno, c.Errno);
         EXPECT_EQ(failed, 1u);
         EXPECT_EQ(ReadBytes(dir.file("p.ini")), "old project");
-        if (c.Errno != EISDIR) {
+        if (c.Name != std::string("folder as companion")) {
             EXPECT_EQ(ReadBytes(dir.file("p.txt")), "old text");
         }
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path()))
+        for (const auto& e : fs::directory_iterator(test::NativePath(dir.path())))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (Names{"p.ini", "p.txt"})) << "no temporary file stays";
-        ::chmod(dir.file("p.txt").c_str(), 0644);
+        fs::permissions(test::NativePath(dir.file("p.txt")), fs::perms::owner_write,
+                        fs::perm_options::add);
     }
+}
+
+// A companion that another program holds open without sharing it cannot be
+// replaced: found before anything is written, as a read-only one is.
+TEST_F(FileSystemTest, ReplaceFilesChangesNothingWhileAnotherProgramHoldsAFile) {
+    TARVEL_SKIP_UNLESS_WINDOWS("Linux lets a file that another program has open be replaced");
+    Dir.write("p.ini", "old project");
+    Dir.write("p.txt", "old text");
+    const FileReplacement changes[] = {
+        {Dir.file16("p.ini"), "new project"},
+        {Dir.file16("p.txt"), std::nullopt},
+    };
+    size_t failed = 99;
+    Result<void> replaced;
+    {
+        test::NoAccess held(Dir.file("p.txt"));
+        replaced = ReplaceFiles(changes, &failed);
+    }
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(replaced.error().Message, test::NoAccess::Reason());
+    EXPECT_EQ(ReadBytes(Dir.file("p.ini")), "old project");
+    EXPECT_EQ(ReadBytes(Dir.file("p.txt")), "old text");
+    EXPECT_EQ(entries(), (Names{"p.ini", "p.txt"}));
 }
 
 // ---------------------------------------------------------------- names and outputs
 
+#ifdef _WIN32
+// A name with a lone surrogate, which Windows' names may hold, names that
+// very file in every operation, and the folder's listing gives it back so.
+TEST_F(FileSystemTest, NamesWithLoneSurrogatesAreKeptUnitForUnit) {
+    const std::u16string name = u"caf\xD800.ini";
+    const std::u16string path = JoinPath(Dir.path16(), name);
+    const Result<void> written = WriteWholeFile(path, "one");
+    if (!written)
+        TARVEL_SKIP_UNDER_WINE(std::string(test::kNoLoneSurrogateNames) + " (" +
+                               Utf16ToUtf8(written.error().Message) + ")");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(entries(), Names{FileNameToBytes(name)});
+    EXPECT_EQ(FileNameFromBytes(FileNameToBytes(name)), name) << "the bytes give the name back";
+    EXPECT_EQ(ReadWholeFile(path), "one");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(JoinPath(Dir.path16(), u"CAF\xD800.INI")))
+        << "found without regard to case";
+    EXPECT_FALSE(FileExists(JoinPath(Dir.path16(), u"caf\xFFFD.ini"))) << "no other name";
+    const std::vector<std::u16string> found = FindFiles(Dir.path16(), u"*.ini");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], name);
+    const std::u16string copy = JoinPath(Dir.path16(), u"\xDFFF.bak");
+    ASSERT_TRUE(CopyFile(path, copy, false));
+    EXPECT_EQ(ReadWholeFile(copy), "one");
+    ASSERT_TRUE(DeleteFile(path));
+    EXPECT_EQ(entries(), Names{FileNameToBytes(u"\xDFFF.bak")});
+}
+
+TEST_F(FileSystemTest, WholeWritesNeverGoThroughAnOpenFilesLink) {
+    GTEST_SKIP() << "Windows names no open file by a path (no /proc, no /dev/fd)";
+}
+
+// The devices and the pipes are written in place; a pipe nothing serves
+// is refused at once, never waited for.
+TEST_F(FileSystemTest, StreamsAreWrittenInPlace) {
+    EXPECT_TRUE(IsStreamOutput(u"NUL"));
+    EXPECT_TRUE(IsStreamOutput(Dir.file16("nul.txt")));
+    EXPECT_TRUE(WriteStream(u"NUL", "gone"));
+
+    const std::u16string name =
+        u"\\\\.\\pipe\\tarvel-streams-" + U16(std::to_string(GetCurrentProcessId()));
+    EXPECT_TRUE(IsStreamOutput(name));
+    EXPECT_FALSE(WriteStream(name, "x")) << "no server";
+    HANDLE server =
+        CreateNamedPipeW(reinterpret_cast<const wchar_t*>(name.c_str()), PIPE_ACCESS_INBOUND,
+                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(WriteStream(name, "through"));
+    char buffer[16] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(server, buffer, sizeof buffer, &got, nullptr));
+    EXPECT_EQ(std::string(buffer, got), "through");
+    CloseHandle(server);
+
+    // A regular file and a folder are no streams: they are replaced whole,
+    // never written over in place.
+    Dir.write("plain.txt", "kept");
+    fs::create_directory(test::NativePath(Dir.file("folder")));
+    for (const char* file : {"plain.txt", "folder", "missing"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(IsStreamOutput(Dir.file16(file)));
+        EXPECT_FALSE(WriteStream(Dir.file16(file), "x"));
+    }
+    EXPECT_EQ(ReadBytes(Dir.file("plain.txt")), "kept");
+    EXPECT_FALSE(PathExists(Dir.file("missing")));
+}
+#else
 // A name that is not UTF-8 (a Latin-1 "é") names that very file in every
 // operation, and the folder's listing gives it back so.
 TEST_F(FileSystemTest, NamesThatAreNotUtf8AreKeptByteForByte) {
@@ -397,12 +600,19 @@ TEST_F(FileSystemTest, StreamsAreWrittenInPlace) {
     EXPECT_EQ(ReadBytes(Dir.file("plain.txt")), "kept");
     EXPECT_FALSE(PathExists(Dir.file("missing")));
 }
+#endif
 
 // ---------------------------------------------------------------- letter case
 
 TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
     Dir.write("Tool.ini", "content");
+    // On Windows too, where the name as written is found: it is named as its
+    // folder spells it.
     EXPECT_EQ(ResolvePathCase(Dir.file16("tool.ini")), Dir.file16("Tool.ini"));
+    EXPECT_EQ(ResolvePathCase(Dir.file16("gone.ini")), Dir.file16("gone.ini"));
+    // A wildcard is no pattern here: nothing else is named in its place.
+    EXPECT_EQ(ResolvePathCase(Dir.file16("*.ini")), Dir.file16("*.ini"));
+    EXPECT_EQ(ResolvePathCase(Dir.file16("t??l.ini")), Dir.file16("t??l.ini"));
     EXPECT_TRUE(FileExists(Dir.file16("TOOL.INI")));
     EXPECT_EQ(ReadWholeFile(Dir.file16("tool.ini")), "content");
     // Writing under another spelling replaces the one file.
@@ -412,6 +622,7 @@ TEST_F(FileSystemTest, FindsTheOnlyEntryThatMatchesWithoutCase) {
 }
 
 TEST_F(FileSystemTest, DoesNotGuessBetweenTwoMatches) {
+    TARVEL_SKIP_ON_WINDOWS("no two names in a Windows folder differ by letter case alone");
     Dir.write("Tool.ini", "upper");
     Dir.write("tool.ini", "lower");
     EXPECT_EQ(ResolvePathCase(Dir.file16("TOOL.INI")), Dir.file16("TOOL.INI"));
@@ -424,16 +635,23 @@ TEST_F(FileSystemTest, DoesNotGuessBetweenTwoMatches) {
 TEST_F(FileSystemTest, TellsFilesFromFolders) {
     Dir.write("f", "");
     fs::create_directory(Dir.file("d"));
-    fs::create_symlink(Dir.file("f"), Dir.file("link"));
-    fs::create_symlink(Dir.file("gone"), Dir.file("dangling"));
     EXPECT_TRUE(FileExists(Dir.file16("f")));
     EXPECT_FALSE(DirectoryExists(Dir.file16("f")));
     EXPECT_TRUE(DirectoryExists(Dir.file16("D")));
     EXPECT_FALSE(FileExists(Dir.file16("d")));
-    EXPECT_TRUE(FileExists(Dir.file16("link")));
-    EXPECT_FALSE(FileExists(Dir.file16("dangling")));
     EXPECT_FALSE(FileExists(u""));
     EXPECT_FALSE(DirectoryExists(u""));
+    EXPECT_EQ(KindOfEntry(Dir.file16("f")), EntryKind::File);
+    EXPECT_EQ(KindOfEntry(Dir.file16("d")), EntryKind::Folder);
+    EXPECT_EQ(KindOfEntry(Dir.file16("gone")), EntryKind::Missing);
+    EXPECT_EQ(KindOfEntry(u""), EntryKind::Missing);
+    TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
+    fs::create_symlink(Dir.file("f"), Dir.file("link"));
+    fs::create_symlink(Dir.file("gone"), Dir.file("dangling"));
+    EXPECT_TRUE(FileExists(Dir.file16("link")));
+    EXPECT_FALSE(FileExists(Dir.file16("dangling")));
+    EXPECT_EQ(KindOfEntry(Dir.file16("link")), EntryKind::File);
+    EXPECT_EQ(KindOfEntry(Dir.file16("dangling")), EntryKind::Missing);
 }
 
 // ---------------------------------------------------------------- folders
@@ -448,6 +666,7 @@ TEST_F(FileSystemTest, CreateDirReportsWindowsCodes) {
 TEST_F(FileSystemTest, FindFilesMatchesWithoutCaseIncludingFoldersAndHiddenEntries) {
     for (const char* name : {"a.ini", "B.INI", ".hidden.ini", "c.txt", "ini", "x.ini.bak"})
         Dir.write(name, "");
+    test::MarkHidden(Dir.file(".hidden.ini"));
     fs::create_directory(Dir.file("sub.Ini"));
     const struct {
         std::u16string_view Pattern;
@@ -471,7 +690,7 @@ TEST_F(FileSystemTest, FindFilesMatchesWithoutCaseIncludingFoldersAndHiddenEntri
 TEST_F(FileSystemTest, DeleteRefusesReadOnlyFilesAndFolders) {
     std::string plain = Dir.write("plain", "");
     std::string readOnly = Dir.write("ro", "");
-    ::chmod(readOnly.c_str(), 0444);
+    test::MakeReadOnly(readOnly);
     fs::create_directory(Dir.file("d"));
     EXPECT_TRUE(DeleteFile(U16(plain)));
     EXPECT_FALSE(PathExists(plain));
@@ -492,7 +711,7 @@ TEST_F(FileSystemTest, CopyOverwritesOnlyWhenAllowed) {
     EXPECT_EQ(ReadBytes(Dir.file("fresh")), "new");
 
     std::string readOnly = Dir.write("ro", "old");
-    ::chmod(readOnly.c_str(), 0444);
+    test::MakeReadOnly(readOnly);
     EXPECT_FALSE(CopyFile(U16(from), U16(readOnly), false));
     EXPECT_EQ(ReadBytes(readOnly), "old");
     EXPECT_FALSE(CopyFile(Dir.file16("none"), Dir.file16("other"), false));
@@ -514,5 +733,6 @@ TEST_F(FileSystemTest, MoveNeverReplaces) {
     EXPECT_FALSE(MoveFile(U16(from), Dir.file16("again")));
     // A file may take another spelling of its own name.
     EXPECT_TRUE(MoveFile(Dir.file16("to"), Dir.file16("To")));
+    TARVEL_SKIP_UNDER_WINE("MoveFileW says the new spelling is taken and keeps the old one");
     EXPECT_EQ(entries(), (Names{"To", "moved"}));
 }

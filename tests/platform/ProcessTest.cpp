@@ -4,15 +4,20 @@
 #include "platform/Unicode.h"
 #include "support/LaunchStubs.h"
 #include "support/NamedPipe.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace tarvel;
 using namespace tarvel::test;
@@ -58,16 +63,32 @@ TEST_F(ProcessTest, FindsTheNameWithoutRegardToCase) {
     ASSERT_TRUE(StartProgram(u"Updater.exe", u"/X", Dir.file16("app")));
     const auto rec = WaitForRecord(record());
     ASSERT_TRUE(rec);
+#ifdef _WIN32
+    // The system starts the file it found under the name it was asked for.
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    ASSERT_EQ(rec->Argv.size(), 2u);
+    EXPECT_EQ(lower(rec->Argv[0]), lower(program));
+    EXPECT_EQ(rec->Argv[1], "/X");
+#else
     EXPECT_EQ(rec->Argv, (std::vector<std::string>{program, "/X"}));
+#endif
 }
 
 TEST_F(ProcessTest, RunsInASessionOfItsOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "sessions are the Linux stand-in's: ShellExecuteW starts a process of its own";
+#else
     stub("app/Updater.exe");
     ASSERT_TRUE(StartProgram(u"Updater.exe", u"", Dir.file16("app")));
     const auto rec = WaitForRecord(record());
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->Session, rec->Pid);
     EXPECT_NE(rec->Session, static_cast<long>(getsid(0)));
+#endif
 }
 
 TEST_F(ProcessTest, FailsWithoutStartingAnything) {
@@ -85,12 +106,18 @@ TEST_F(ProcessTest, FailsWithoutStartingAnything) {
         {u"Updater.exe", u"", Dir.file16("no-such-folder")},
         {u"Updater.exe", u"", Dir.path16()},
         {u"", u"", Dir.file16("app")},
+#ifndef _WIN32
+        // On Windows the shell opens a document or a folder with its program.
         {u"plain.txt", u"", Dir.file16("app")},
         {u"folder", u"", Dir.file16("app")},
+#endif
         {std::u16string(u"Updater.exe\0x", 13), u"", Dir.file16("app")},
         {u"Updater.exe", std::u16string(u"/S\0/X", 5), Dir.file16("app")},
-        // A bare name with a working folder is not looked for on the PATH.
+#ifndef _WIN32
+        // A bare name with a working folder is not looked for on the PATH
+        // (ShellExecuteW looks there too).
         {u"onpath", u"", Dir.file16("app")},
+#endif
     };
     for (const Case& c : cases)
         EXPECT_FALSE(StartProgram(c.File, c.Parameters, c.Folder)) << Utf16ToUtf8(c.File);
@@ -98,6 +125,9 @@ TEST_F(ProcessTest, FailsWithoutStartingAnything) {
 }
 
 TEST_F(ProcessTest, WindowsExecutableGoesThroughWine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows starts its programs itself";
+#else
     const std::string wine = stub("bin/wine");
     const std::string program = Dir.write("app/Updater.exe", WindowsExecutableBytes());
     ::chmod(program.c_str(), 0644);
@@ -106,9 +136,11 @@ TEST_F(ProcessTest, WindowsExecutableGoesThroughWine) {
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->Folder, Canonical(Dir.file("app")));
     EXPECT_EQ(rec->Argv, (std::vector<std::string>{wine, program, "/Init", "C:\\My App"}));
+#endif
 }
 
 TEST_F(ProcessTest, WindowsExecutableWithoutWineFails) {
+    TARVEL_SKIP_ON_WINDOWS("Windows starts its programs itself");
     Dir.write("app/Updater.exe", WindowsExecutableBytes());
     EXPECT_FALSE(StartProgram(u"Updater.exe", u"", Dir.file16("app")));
 }
@@ -152,10 +184,11 @@ TEST(IsWindowsExecutable, NeedsBothSignatures) {
     }
     EXPECT_FALSE(IsWindowsExecutable(dir.file16("missing")));
     NamedPipe pipe(dir.file("pipe.exe"));
-    EXPECT_FALSE(IsWindowsExecutable(dir.file16("pipe.exe")));
+    EXPECT_FALSE(IsWindowsExecutable(U16(pipe.path())));
     EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was waited on";
 }
 
+#ifndef _WIN32
 // The state letter of a process, or nothing once it is gone.
 std::optional<char> processState(long pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -168,7 +201,12 @@ std::optional<char> processState(long pid) {
     return stat[close + 2];
 }
 
+#endif
+
 TEST_F(ProcessTest, NoZombieRemainsOnceTheProgramEnds) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows leaves no zombie processes to reap";
+#else
     stub("app/Updater.exe");
     ASSERT_TRUE(StartProgram(u"Updater.exe", u"", Dir.file16("app")));
     const auto rec = WaitForRecord(record());
@@ -181,9 +219,12 @@ TEST_F(ProcessTest, NoZombieRemainsOnceTheProgramEnds) {
         state = processState(rec->Pid);
     }
     EXPECT_FALSE(state) << "process " << rec->Pid << " still there in state " << *state;
+#endif
 }
 
 TEST_F(ProcessTest, OpenAddressHandsTheAddressToXdgOpen) {
+    TARVEL_SKIP_ON_WINDOWS("ShellExecuteW hands the address to the desktop's browser, which "
+                           "nothing here can stand in for");
     const std::string opener = stub("bin/xdg-open");
     SystemShell shell;
     ASSERT_TRUE(shell.OpenAddress(u"http://www.example.test/a b?x=1&y=\"2\";$(id)"));
@@ -196,12 +237,15 @@ TEST_F(ProcessTest, OpenAddressHandsTheAddressToXdgOpen) {
 TEST_F(ProcessTest, OpenAddressRefusesWhatXdgOpenWouldMisread) {
     stub("bin/xdg-open");
     EXPECT_FALSE(OpenAddress(u""));
+#ifndef _WIN32
     EXPECT_FALSE(OpenAddress(u"--help"));
+#endif
     EXPECT_FALSE(OpenAddress(std::u16string(u"http://a\0b", 10)));
     EXPECT_FALSE(RecordAppears(record()));
 }
 
 TEST_F(ProcessTest, OpenAddressWithoutXdgOpenFails) {
+    TARVEL_SKIP_ON_WINDOWS("the desktop's browser is the system's own on Windows");
     EXPECT_FALSE(OpenAddress(u"http://www.example.test/"));
 }
 
@@ -210,6 +254,8 @@ TEST_F(ProcessTest, OpenFolderOpensOnlyExistingFolders) {
     Dir.write("projects/a.ini", "");
     EXPECT_FALSE(OpenFolder(Dir.file16("missing")));
     EXPECT_FALSE(OpenFolder(Dir.file16("projects/a.ini")));
+    TARVEL_SKIP_ON_WINDOWS("ShellExecuteW shows the folder in the desktop's file manager, which "
+                           "nothing here can stand in for");
     ASSERT_TRUE(OpenFolder(Dir.file16("projects")));
     const auto rec = WaitForRecord(record());
     ASSERT_TRUE(rec);

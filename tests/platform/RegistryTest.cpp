@@ -3,7 +3,9 @@
 #include "platform/Unicode.h"
 #include "support/LockHolder.h"
 #include "support/ScopedEnv.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,11 @@
 #include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tarvel {
 namespace {
@@ -29,6 +34,7 @@ std::string dword(uint32_t n) {
     return data;
 }
 
+#ifndef _WIN32
 std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -39,22 +45,28 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     }
     return names;
 }
+#endif
 
 class RegistryStore : public ::testing::Test {
   protected:
     TempDir Home;
-    ScopedEnv Config{"XDG_CONFIG_HOME", Home.file("config")};
+    test::ScopedRegistry Registry{Home.file("config")};
     std::string Folder = Home.file("config/Oblenda");
     std::string File = Folder + "/registry.reg";
 
     void TearDown() override {
-        ::chmod(Folder.c_str(), 0700);
+        std::error_code ignored;
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all, ignored);
         TakeRegistryNotice();
     }
 };
 
 TEST_F(RegistryStore, CreatesKeysWithTheirParentsAndKeepsValues) {
+#ifdef _WIN32
+    EXPECT_EQ(RegistryFilePath(), u"") << "the registry is no file of ours";
+#else
     EXPECT_EQ(RegistryFilePath(), U16(File));
+#endif
     EXPECT_FALSE(RegistryKey::Open(u"Software\\Oblenda\\Tarvel Updater"));
     std::optional<RegistryKey> key = RegistryKey::Create(u"Software\\Oblenda\\Tarvel Updater");
     ASSERT_TRUE(key);
@@ -70,6 +82,7 @@ TEST_F(RegistryStore, CreatesKeysWithTheirParentsAndKeepsValues) {
     EXPECT_EQ(left->Type, kRegDword);
     EXPECT_EQ(left->Bytes, dword(42));
     EXPECT_FALSE(again->QueryValue(u"Top"));
+    TARVEL_SKIP_ON_WINDOWS("the registry keeps no text of ours to look at");
 
     std::string text = Utf16ToUtf8(Utf16LEToUtf16(ReadBytes(File).substr(2)));
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software]\r\n"), std::string::npos);
@@ -79,14 +92,21 @@ TEST_F(RegistryStore, CreatesKeysWithTheirParentsAndKeepsValues) {
 }
 
 TEST_F(RegistryStore, WithoutAnyFolderNothingOpensOrIsCreated) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     ScopedEnv noConfig("XDG_CONFIG_HOME", "");
     ScopedEnv noHome("HOME", "");
     EXPECT_EQ(RegistryFilePath(), u"");
     EXPECT_FALSE(RegistryKey::Create(u"Software\\X"));
     EXPECT_FALSE(RegistryKey::Open(u"Software"));
+#endif
 }
 
 TEST_F(RegistryStore, UnreadableFileIsMovedAsideNotOverwritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     const std::string garbage = "this is not a registry file\r\n";
     Home.write("config/Oblenda/registry.reg", garbage);
 
@@ -111,9 +131,13 @@ TEST_F(RegistryStore, UnreadableFileIsMovedAsideNotOverwritten) {
     EXPECT_TRUE(key->SetValue(u"x", kRegDword, dword(1)));
     EXPECT_EQ(ReadBytes(Folder + "/" + aside), garbage);
     EXPECT_FALSE(TakeRegistryNotice());
+#endif
 }
 
 TEST_F(RegistryStore, UnreadableFileThatCannotMoveIsLeftAloneAndToldOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     const std::string garbage = "\xFF\xFE garbage";
     Home.write("config/Oblenda/registry.reg", garbage);
     Home.write("config/Oblenda/registry.reg.lock", "");
@@ -128,12 +152,16 @@ TEST_F(RegistryStore, UnreadableFileThatCannotMoveIsLeftAloneAndToldOnce) {
     EXPECT_FALSE(RegistryKey::Open(u"Software"));
     EXPECT_FALSE(TakeRegistryNotice()) << "the user is told once";
     EXPECT_EQ(ReadBytes(File), garbage);
+#endif
 }
 
 // Whatever stands in the store's place that no read can get a store from
 // is moved aside like a damaged file: the user is told once, and the store
 // works again.
 TEST_F(RegistryStore, NoFileInTheStoresPlaceIsMovedAsideAndToldOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     namespace fs = std::filesystem;
     struct Case {
         const char* Name;
@@ -181,12 +209,16 @@ TEST_F(RegistryStore, NoFileInTheStoresPlaceIsMovedAsideAndToldOnce) {
         EXPECT_TRUE(fs::is_regular_file(file));
         EXPECT_FALSE(TakeRegistryNotice());
     }
+#endif
 }
 
 // Another instance (or anything else) holding the store's lock is waited for
 // a few seconds, then the change is given up and the user told once; reading
 // needs no lock.
 TEST_F(RegistryStore, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     std::optional<RegistryKey> made = RegistryKey::Create(u"Software\\T");
     ASSERT_TRUE(made && made->SetValue(u"x", kRegDword, dword(5)));
     test::LockHolder holder(Folder + "/registry.reg.lock");
@@ -214,11 +246,15 @@ TEST_F(RegistryStore, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
     holder.Release();
     EXPECT_TRUE(read->SetValue(u"y", kRegDword, dword(6)));
     EXPECT_TRUE(RegistryKey::Open(u"Software\\T")->QueryValue(u"y"));
+#endif
 }
 
 // A damaged file is moved aside under the lock; with the lock held
 // elsewhere it is left as it is, and the start goes on without it.
 TEST_F(RegistryStore, ADamagedFileWhoseLockIsHeldElsewhereIsLeftAsItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     const std::string garbage = "not a registry file\r\n";
     Home.write("config/Oblenda/registry.reg", garbage);
     test::LockHolder holder(Folder + "/registry.reg.lock");
@@ -235,10 +271,14 @@ TEST_F(RegistryStore, ADamagedFileWhoseLockIsHeldElsewhereIsLeftAsItIs) {
     std::vector<std::string> names = entriesOf(Folder);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+#endif
 }
 
 // A store kept elsewhere and linked into place is written through the link.
 TEST_F(RegistryStore, LinkedStoreIsWrittenThroughAndTheLinkStays) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kNoStoreFile;
+#else
     ASSERT_TRUE(RegistryKey::Create(u"Software\\T"));
     const std::string kept = Home.file("dotfiles/registry.reg");
     Home.write("dotfiles/registry.reg", ReadBytes(File));
@@ -250,9 +290,13 @@ TEST_F(RegistryStore, LinkedStoreIsWrittenThroughAndTheLinkStays) {
     EXPECT_TRUE(std::filesystem::is_symlink(File));
     EXPECT_NE(ReadBytes(kept).find(Utf16ToUtf16LE(u"\"x\"=dword:00000007")), std::string::npos);
     EXPECT_EQ(entriesOf(Home.file("dotfiles")), std::vector<std::string>{"registry.reg"});
+#endif
 }
 
 TEST_F(RegistryStore, ConcurrentWritersKeepEachOthersKeys) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry itself serialises the writers of all processes on Windows";
+#else
     constexpr int kWriters = 3;
     constexpr int kKeysEach = 25;
     std::vector<pid_t> children;
@@ -286,6 +330,7 @@ TEST_F(RegistryStore, ConcurrentWritersKeepEachOthersKeys) {
             EXPECT_EQ(n->Bytes, dword(uint32_t(w * 100 + i)));
         }
     }
+#endif
 }
 
 TEST_F(RegistryStore, WriteThroughAnOldHandleKeepsOtherChanges) {
@@ -301,6 +346,9 @@ TEST_F(RegistryStore, WriteThroughAnOldHandleKeepsOtherChanges) {
 }
 
 TEST_F(RegistryStore, TransactionWritesItsChangesOnceAtCommit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry stores each value as it is set on Windows";
+#else
     {
         std::optional<RegistryKey> key = RegistryKey::Create(u"Software\\T");
         ASSERT_TRUE(key && key->SetValue(u"a", kRegDword, dword(1)));
@@ -329,9 +377,13 @@ TEST_F(RegistryStore, TransactionWritesItsChangesOnceAtCommit) {
     std::optional<RegistryKey> x = RegistryKey::Open(u"Software\\Made\\X");
     ASSERT_TRUE(x);
     EXPECT_TRUE(x->QueryValue(u"c"));
+#endif
 }
 
 TEST_F(RegistryStore, TransactionWithoutCommitOrThatFailsLeavesTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry stores each value as it is set on Windows";
+#else
     {
         std::optional<RegistryTransaction> change = RegistryTransaction::Begin();
         ASSERT_TRUE(change);
@@ -354,6 +406,7 @@ TEST_F(RegistryStore, TransactionWithoutCommitOrThatFailsLeavesTheFile) {
     ASSERT_EQ(::chmod(Folder.c_str(), 0500), 0);
     EXPECT_FALSE(change->Commit());
     EXPECT_EQ(ReadBytes(File), before);
+#endif
 }
 
 } // namespace

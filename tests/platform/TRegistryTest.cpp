@@ -2,18 +2,18 @@
 
 #include "platform/Error.h"
 #include "platform/Unicode.h"
-#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 #include <variant>
 
 namespace tarvel {
 namespace {
 
-using test::ScopedEnv;
+using test::ScopedRegistry;
 using test::TempDir;
 
 constexpr std::u16string_view kKey = u"Software\\Oblenda\\Test";
@@ -27,9 +27,25 @@ std::string sz(std::u16string_view text) {
 class RegistryAccessor : public ::testing::Test {
   protected:
     TempDir Home;
-    ScopedEnv Config{"XDG_CONFIG_HOME", Home.path()};
+    ScopedRegistry Registry{Home.path()};
 
-    void TearDown() override { ::chmod(Home.file("Oblenda").c_str(), 0700); }
+    void TearDown() override { setWritable(true); }
+
+    // The store's folder closed to writes (Linux); on Windows the key is
+    // deleted under the open handle, as another program may.
+    void setWritable(bool writable) {
+#ifdef _WIN32
+        if (!writable)
+            test::DeleteRegistryKey(std::wstring(kKey.begin(), kKey.end()));
+#else
+        std::error_code ignored;
+        std::filesystem::permissions(Home.file("Oblenda"),
+                                     writable ? std::filesystem::perms::owner_all
+                                              : std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec,
+                                     ignored);
+#endif
+    }
 
     void setRaw(std::u16string_view name, uint32_t type, std::string bytes) {
         std::optional<RegistryKey> key = RegistryKey::Create(kKey);
@@ -83,7 +99,7 @@ TEST_F(RegistryAccessor, ReadsByTheTypeRules) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.What);
         TempDir fresh;
-        ScopedEnv config("XDG_CONFIG_HOME", fresh.path());
+        ScopedRegistry freshRegistry(fresh.path());
         if (c.Type != kRegNone || !c.Bytes.empty())
             setRaw(u"V", c.Type, c.Bytes);
         else
@@ -135,7 +151,7 @@ TEST_F(RegistryAccessor, WritesTextIntegersAndFlags) {
 TEST_F(RegistryAccessor, FailedWriteNamesTheValue) {
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(kKey, true));
-    ASSERT_EQ(::chmod(Home.file("Oblenda").c_str(), 0500), 0);
+    setWritable(false);
     try {
         registry.WriteInteger(u"Left", 5);
         FAIL() << "the write went through";
@@ -149,6 +165,9 @@ TEST_F(RegistryAccessor, FailedWriteNamesTheValue) {
 }
 
 TEST_F(RegistryAccessor, WritesForOneCommitReachTheStoreTogether) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry stores each value as it is set on Windows";
+#endif
     const std::string file = Home.file("Oblenda/registry.reg");
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyForWrites(kKey));
@@ -167,7 +186,7 @@ TEST_F(RegistryAccessor, WritesForOneCommitReachTheStoreTogether) {
     ASSERT_TRUE(registry.OpenKeyForWrites(kKey));
     registry.WriteInteger(u"Left", 5);
     registry.WriteInteger(u"Top", 6);
-    ASSERT_EQ(::chmod(Home.file("Oblenda").c_str(), 0500), 0);
+    setWritable(false);
     try {
         registry.CommitWrites();
         FAIL() << "the writes went through";

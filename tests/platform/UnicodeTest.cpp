@@ -106,6 +106,44 @@ TEST(U16, ReplacesIllFormedBytesAndKeepsTheRest) {
         EXPECT_EQ(U16(c.Bytes), c.Text) << testing::PrintToString(c.Bytes);
 }
 
+#ifdef _WIN32
+// Windows names are UTF-16 and may hold lone surrogates: a name travels as
+// bytes and comes back unit for unit, so that the wide API gets it as the
+// system gave it.
+TEST(FileName, UnitsRoundTripLoneSurrogatesIncluded) {
+    const Utf8Case cases[] = {
+        {"plain \xC3\xA9", u"plain \u00E9"},
+        {"a\xED\xA0\x80"
+         "b",
+         u"a\xD800"
+         u"b"},
+        {"\xED\xB3\xA9", u"\xDCE9"},
+        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"}, // a pair is one character
+        {"\xED\xBF\xBF\xED\xA0\x80", u"\xDFFF\xD800"},
+    };
+    for (const Utf8Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Bytes));
+        EXPECT_EQ(FileNameToBytes(c.Text), c.Bytes);
+        EXPECT_EQ(FileNameFromBytes(c.Bytes), c.Text);
+    }
+    // Every unit of a sample after every other, as a name may hold them.
+    const char16_t sample[] = {u'A',     u'\xE9',   u'\xD800', u'\xDBFF',
+                               u'\xDC00', u'\xDCE9', u'\xDFFF', u'\xFFFD'};
+    std::u16string all;
+    for (char16_t a : sample)
+        for (char16_t b : sample)
+            all += {a, b, u'/'};
+    EXPECT_EQ(FileNameFromBytes(FileNameToBytes(all)), all);
+    // Bytes that no Windows name gives are taken as on Linux.
+    EXPECT_EQ(FileNameFromBytes("caf\xE9"), u"caf\xDCE9");
+}
+
+TEST(FileName, TextStaysStrict) {
+    EXPECT_FALSE(Utf8ToUtf16("\xE9t\xE9")) << "file contents are not names";
+    EXPECT_FALSE(Utf8ToUtf16("\xED\xA0\x80")) << "an encoded surrogate is no text";
+    EXPECT_EQ(Utf16ToUtf8(u"\xDCE9"), "\xEF\xBF\xBD") << "nor is text written to a file";
+}
+#else
 // Names are the system's bytes: what is not UTF-8 stays as it was, and
 // comes back as the same bytes.
 TEST(FileName, BytesThatAreNotUtf8RoundTrip) {
@@ -141,6 +179,7 @@ TEST(FileName, TextStaysStrictAndOtherLoneSurrogatesAreReplaced) {
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD");
 }
+#endif
 
 TEST(Utf16Bytes, ConvertInBothByteOrders) {
     const std::u16string text = u"A\u20AC\U0001F600";

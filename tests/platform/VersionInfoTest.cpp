@@ -1,14 +1,16 @@
 #include "platform/VersionInfo.h"
 
 #include "platform/Unicode.h"
+#include "support/NamedPipe.h"
+#include "support/Permissions.h"
 #include "support/TempDir.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 
 using namespace tarvel;
 using tarvel::test::ReadBytes;
@@ -223,7 +225,12 @@ TEST(VersionInfoFile, ReadsTheSameBytesAsTheImageInMemory) {
         uint32_t size = GetFileVersionInfoSize(path);
         std::vector<uint8_t> buffer(size);
         ASSERT_TRUE(GetFileVersionInfo(path, buffer));
-        EXPECT_EQ(buffer, VersionInfoFromImage(fixture(file)));
+        const std::optional<std::vector<uint8_t>> inMemory = VersionInfoFromImage(fixture(file));
+        ASSERT_TRUE(inMemory);
+        // Windows asks for more and keeps the rest for its own conversions.
+        ASSERT_GE(buffer.size(), inMemory->size());
+        buffer.resize(inMemory->size());
+        EXPECT_EQ(buffer, *inMemory);
     }
     // Offset and size of the resource as pefile reports them.
     std::optional<VersionResourceLocation> where =
@@ -235,7 +242,11 @@ TEST(VersionInfoFile, ReadsTheSameBytesAsTheImageInMemory) {
 
 TEST(VersionInfoFile, BufferShorterThanTheRootBlockYieldsNoValues) {
     std::u16string path = U16(fixturePath("two-translations.exe"));
-    std::vector<uint8_t> buffer(GetFileVersionInfoSize(path) - 1);
+    // The root block's own length, less one (the size asked for may be
+    // larger: Windows leaves room for conversions after the block).
+    std::vector<uint8_t> whole(GetFileVersionInfoSize(path));
+    ASSERT_TRUE(GetFileVersionInfo(path, whole));
+    std::vector<uint8_t> buffer(size_t{whole[0]} + (size_t{whole[1]} << 8) - 1);
     ASSERT_TRUE(GetFileVersionInfo(path, buffer));
     EXPECT_FALSE(VerQueryValue(asBytes(buffer), u"\\VarFileInfo\\Translation"));
     EXPECT_FALSE(VerQueryValue(asBytes(buffer), u"\\"));
@@ -244,13 +255,12 @@ TEST(VersionInfoFile, BufferShorterThanTheRootBlockYieldsNoValues) {
 TEST(VersionInfoFile, UnreadablePathsGiveNothing) {
     TempDir dir;
     std::string locked = dir.write("locked.exe", fixture("two-translations.exe"));
-    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    test::NoAccess noAccess(locked);
     std::string folder = dir.file("folder.exe");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    std::string fifo = dir.file("pipe.exe");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(test::NativePath(folder)));
+    test::NamedPipe pipe(dir.file("pipe.exe"));
 
-    for (const std::string& path : {dir.file("missing.exe"), locked, folder, fifo}) {
+    for (const std::string& path : {dir.file("missing.exe"), locked, folder, pipe.path()}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(GetFileVersionInfoSize(U16(path)), 0u);
         std::vector<uint8_t> buffer(1024);
@@ -278,11 +288,11 @@ TEST(VersionInfoFile, MachineOfTheImageHeader) {
               kMachineAmd64);
 
     std::string locked = dir.write("locked.exe", image);
-    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-    const std::string fifo = dir.file("pipe.exe");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    for (const std::string& path : {dir.file("missing.exe"), locked, fifo})
+    test::NoAccess noAccess(locked);
+    test::NamedPipe pipe(dir.file("pipe.exe"));
+    for (const std::string& path : {dir.file("missing.exe"), locked, pipe.path()})
         EXPECT_FALSE(ReadImageHeader(U16(path)).Readable) << path;
+    EXPECT_FALSE(pipe.ReleasedAReader()) << "the pipe was opened";
 }
 
 TEST(VersionInfoFile, TruncatedFilesOnDisk) {
@@ -295,7 +305,11 @@ TEST(VersionInfoFile, TruncatedFilesOnDisk) {
         EXPECT_EQ(GetFileVersionInfoSize(U16(path)), 0u);
     }
     std::string path = dir.write("whole.exe", image.substr(0, 0xB0C));
+#ifdef _WIN32
+    EXPECT_GE(GetFileVersionInfoSize(U16(path)), 692u) << "room for conversions after it";
+#else
     EXPECT_EQ(GetFileVersionInfoSize(U16(path)), 692u);
+#endif
 }
 
 TEST(VersionInfoMalformed, EveryTruncationGivesAllOrNothing) {

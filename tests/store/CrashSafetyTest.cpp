@@ -1,33 +1,43 @@
-// A process saving a project and the registry store, killed with SIGKILL at
-// random moments: each file must always parse and hold the step before or
-// the step being written, never a mix or a truncation, and a temporary file
-// a killed writer leaves goes with the next write in its folder.
+// A process saving a project and the registry store, killed with SIGKILL
+// (on Windows TerminateProcess) at random moments: each file must always
+// parse and hold the step before or the step being written, never a mix or
+// a truncation, and a temporary file a killed writer leaves goes with the
+// next write in its folder.
 #include "helpers/CrashRecord.h"
 
 #include "platform/Registry.h"
 #include "platform/TRegistry.h"
 #include "store/ProjectFile.h"
-#include "support/ScopedEnv.h"
 #include "support/Staging.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <spawn.h>
 #include <sstream>
+#include <thread>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace tarvel::test {
 namespace {
@@ -40,6 +50,67 @@ struct Reported {
     std::optional<long> Registry;
 };
 
+Reported parseReports(const std::string& text) {
+    Reported reported;
+    std::istringstream lines(text);
+    char what = 0;
+    long step = 0;
+    while (lines >> what >> step)
+        (what == 'p' ? reported.Project : reported.Registry) = step;
+    return reported;
+}
+
+#ifdef _WIN32
+// Starts the writer, ends it with TerminateProcess after `delay`, and gives
+// what it reported.
+Reported RunAndKill(const std::string& project, long start, std::chrono::microseconds delay) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::u16string line = U16("\"" + std::string(TARVEL_CRASH_WRITER) + "\" \"" + project + "\" " +
+                              std::to_string(start));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE,
+                       DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+    const DWORD error = started ? 0 : GetLastError();
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        ADD_FAILURE() << "cannot start " << TARVEL_CRASH_WRITER << ": error " << error;
+        return {};
+    }
+    std::string text;
+    std::thread reader([&] {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
+    });
+    std::this_thread::sleep_for(delay);
+    constexpr UINT kKilled = 137;
+    TerminateProcess(process.hProcess, kKilled);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    EXPECT_EQ(status, kKilled) << "the writer ended by itself";
+    reader.join();
+    CloseHandle(readEnd);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return parseReports(text);
+}
+#else
 // Starts the writer, kills it after `delay`, and gives what it reported.
 Reported RunAndKill(const std::string& project, long start, std::chrono::microseconds delay) {
     int out[2];
@@ -74,18 +145,14 @@ Reported RunAndKill(const std::string& project, long start, std::chrono::microse
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(n));
     ::close(out[0]);
-    Reported reported;
-    std::istringstream lines(text);
-    char what = 0;
-    long step = 0;
-    while (lines >> what >> step)
-        (what == 'p' ? reported.Project : reported.Registry) = step;
-    return reported;
+    return parseReports(text);
 }
+#endif
 
 std::vector<std::string> Temporaries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
+    std::error_code missing; // Windows has no store folder
+    for (const auto& entry : fs::directory_iterator(folder, missing))
         if (entry.path().filename().string().starts_with(".tarvel-write."))
             names.push_back(entry.path().filename().string());
     return names;
@@ -127,17 +194,24 @@ void ExpectBeforeOrBeingWritten(const char* file, std::optional<long> found, lon
 
 TEST(CrashSafety, KilledSavesLeaveTheOldOrTheNewFileAndNoTemporaries) {
     TempDir home;
-    ScopedEnv config("XDG_CONFIG_HOME", home.path());
+    // The writer, another process, must find the same registry.
+    test::ScopedRoamingFolder config(home.path());
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Oblenda\\CrashTest");
+    // A program starts in tens of milliseconds here, not in one.
+    std::uniform_int_distribution<int> delay(40000, 200000);
+#else
+    std::uniform_int_distribution<int> delay(0, 20000);
+#endif
     const std::string app = home.file("App");
     const std::string store = home.file("Oblenda");
-    const std::string project = app + "/Crash.ini";
+    const std::string project = app + kSep + "Crash.ini";
     fs::create_directory(app);
     WriteStep(project, 0);
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, 20000);
     // About 200 kills, within a bounded time on a slow or busy machine.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     long projectStep = 0, registryStep = 0;
@@ -169,11 +243,15 @@ TEST(CrashSafety, KilledSavesLeaveTheOldOrTheNewFileAndNoTemporaries) {
     WriteStep(project, std::max(projectStep, registryStep) + 1);
     EXPECT_EQ(Temporaries(app), std::vector<std::string>{});
     EXPECT_EQ(Temporaries(store), std::vector<std::string>{});
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Oblenda\\CrashTest");
+#else
     std::vector<std::string> inStore;
     for (const auto& entry : fs::directory_iterator(store))
         inStore.push_back(entry.path().filename().string());
     std::sort(inStore.begin(), inStore.end());
     EXPECT_EQ(inStore, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+#endif
 }
 
 } // namespace

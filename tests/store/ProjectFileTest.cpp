@@ -4,6 +4,8 @@
 #include "platform/SystemError.h"
 #include "platform/Unicode.h"
 #include "support/NamedPipe.h"
+#include "support/Permissions.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,7 @@ TEST_F(ProjectFileTest, OlderUrlParametersKeyIsReadAndDropped) {
 // Project files kept in a product's repository and linked into the project
 // folder: saving writes the repository's copies, the links stay.
 TEST_F(ProjectFileTest, LinkedProjectFilesAreWrittenThrough) {
+    TARVEL_SKIP_ON_WINDOWS(test::kNoLinks);
     namespace fs = std::filesystem;
     writeProject("repo/Tool.ini", "[Info]\r\nName=Tool\r\n");
     Dir.write("repo/Tool.txt", "old notes");
@@ -188,12 +191,16 @@ TEST_F(ProjectFileTest, LinkedProjectFilesAreWrittenThrough) {
 TEST_F(ProjectFileTest, PipesAreRefusedNotWaitedOn) {
     test::NamedPipe project(Dir.file("Pipe.ini"));
     try {
-        ReadProjectFile(path("Pipe.ini"));
+        ReadProjectFile(U16(project.path()));
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), u"Cannot open file \"" + path("Pipe.ini") + u"\". " +
+        EXPECT_EQ(e.message(), u"Cannot open file \"" + U16(project.path()) + u"\". " +
                                    SystemError::FromErrno(ENXIO).Message);
     }
+    EXPECT_FALSE(project.ReleasedAReader()) << "the pipe was opened";
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps named pipes in \\\\.\\pipe\\: none can stand beside a project";
+#endif
     test::NamedPipe companion(Dir.file("Tool.txt"));
     const std::optional<CompanionText> read = ReadCompanion(path("Tool.ini"), TextEncoding::Ansi);
     ASSERT_TRUE(read);
@@ -231,23 +238,28 @@ TEST_F(ProjectFileTest, CompanionFollowsTheText) {
     WriteCompanion(path("Tool.ini"), u"", TextEncoding::Ansi);
 
     WriteCompanion(path("Tool.ini"), u"notes", TextEncoding::Ansi);
-    ASSERT_EQ(::chmod(Dir.file("Tool.txt").c_str(), 0444), 0);
+    test::MakeReadOnly(Dir.file("Tool.txt"));
     EXPECT_THROW(WriteCompanion(path("Tool.ini"), u"", TextEncoding::Ansi), Exception);
     EXPECT_EQ(ReadBytes(Dir.file("Tool.txt")), "notes");
 }
 
 TEST_F(ProjectFileTest, UnreadableCompanionIsReportedWithItsReason) {
     Dir.write("Tool.txt", "secret");
-    ASSERT_EQ(::chmod(Dir.file("Tool.txt").c_str(), 0), 0);
-    std::optional<CompanionText> read = ReadCompanion(path("Tool.ini"), TextEncoding::Utf16LE);
+    std::optional<CompanionText> read;
+    {
+        test::NoAccess noAccess(Dir.file("Tool.txt"));
+        read = ReadCompanion(path("Tool.ini"), TextEncoding::Utf16LE);
+    }
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Text, u"");
     EXPECT_EQ(read->Encoding, TextEncoding::Utf16LE) << "nothing was found";
     EXPECT_NE(read->Problem.find(path("Tool.txt")), std::u16string::npos);
-    EXPECT_NE(read->Problem.find(u"Permission denied"), std::u16string::npos);
+    EXPECT_NE(read->Problem.find(test::NoAccess::Reason()), std::u16string::npos);
 
     // Not valid UTF-8 behind its mark: the encoding found is kept.
-    ASSERT_EQ(::chmod(Dir.file("Tool.txt").c_str(), 0644), 0);
+    std::filesystem::permissions(test::NativePath(Dir.file("Tool.txt")),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     Dir.write("Tool.txt", "\xEF\xBB\xBF\xC3\x28");
     read = ReadCompanion(path("Tool.ini"), TextEncoding::Ansi);
     ASSERT_TRUE(read);

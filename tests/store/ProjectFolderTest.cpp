@@ -2,30 +2,32 @@
 
 #include "platform/Error.h"
 #include "platform/Unicode.h"
+#include "support/Permissions.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace tarvel {
 namespace {
 
+using test::kSep;
+using test::kSep16;
 using test::PathExists;
 using test::ScopedEnv;
 using test::TempDir;
 
+namespace fs = std::filesystem;
+
 std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(dir))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        ::closedir(dir);
-    }
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(test::NativePath(folder), error))
+        names.push_back(Utf16ToUtf8(entry.path().filename().u16string()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -33,27 +35,31 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 class ProjectFolder : public ::testing::Test {
   protected:
     TempDir Home;
-    ScopedEnv Config{"XDG_CONFIG_HOME", Home.path()};
+    test::ScopedRoamingFolder Roaming{Home.path()};
     std::string Base = Home.file("Tarvel Updater");
 
-    void TearDown() override { ::chmod(Base.c_str(), 0755); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(test::NativePath(Base), fs::perms::owner_all, ignored);
+    }
 };
 
 TEST_F(ProjectFolder, FirstStartMovesOlderProjectsIntoTheAppFolder) {
     for (const char* name : {"Old.ini", "Old.txt", "Uninstall.ini", "uninstall_2.ini",
                              "MyUninstall.ini", "readme.txt", ".hidden.ini", "keep.dat"})
         Home.write(std::string("Tarvel Updater/") + name, name);
-    ASSERT_EQ(::mkdir((Base + "/notes.txt").c_str(), 0755), 0);
+    test::MarkHidden(Base + kSep + ".hidden.ini");
+    ASSERT_TRUE(fs::create_directory(test::NativePath(Base + kSep + "notes.txt")));
 
     std::u16string folder;
     PrepareProjectFolder(folder);
-    EXPECT_EQ(folder, U16(Base + "/App"));
-    EXPECT_EQ(entriesOf(Base + "/App"),
+    EXPECT_EQ(folder, U16(Base + kSep + "App"));
+    EXPECT_EQ(entriesOf(Base + kSep + "App"),
               (std::vector<std::string>{".hidden.ini", "MyUninstall.ini", "Old.ini", "Old.txt",
                                         "notes.txt", "readme.txt"}));
     EXPECT_EQ(entriesOf(Base),
               (std::vector<std::string>{"App", "Uninstall.ini", "keep.dat", "uninstall_2.ini"}));
-    EXPECT_EQ(test::ReadBytes(Base + "/App/Old.ini"), "Old.ini");
+    EXPECT_EQ(test::ReadBytes(Base + kSep + "App" + kSep + "Old.ini"), "Old.ini");
 }
 
 TEST_F(ProjectFolder, ExistingAppFolderMovesNothing) {
@@ -61,9 +67,9 @@ TEST_F(ProjectFolder, ExistingAppFolderMovesNothing) {
     Home.write("Tarvel Updater/Left.ini", "");
     std::u16string folder;
     PrepareProjectFolder(folder);
-    EXPECT_EQ(folder, U16(Base + "/App"));
-    EXPECT_TRUE(PathExists(Base + "/Left.ini"));
-    EXPECT_FALSE(PathExists(Base + "/App/Left.ini"));
+    EXPECT_EQ(folder, U16(Base + kSep + "App"));
+    EXPECT_TRUE(PathExists(Base + kSep + "Left.ini"));
+    EXPECT_FALSE(PathExists(Base + kSep + "App" + kSep + "Left.ini"));
 }
 
 TEST_F(ProjectFolder, FolderThatCannotBeMadeRaisesItsCodesText) {
@@ -77,7 +83,11 @@ TEST_F(ProjectFolder, FolderThatCannotBeMadeRaisesItsCodesText) {
     }
     EXPECT_EQ(folder, U16(Base)) << "the folder stays the base";
 
-    ASSERT_EQ(::mkdir(Base.c_str(), 0555), 0);
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only attribute does not keep folders out of a folder on Windows";
+#endif
+    ASSERT_TRUE(fs::create_directory(test::NativePath(Base)));
+    fs::permissions(test::NativePath(Base), fs::perms::owner_read | fs::perms::owner_exec);
     try {
         PrepareProjectFolder(folder);
         FAIL() << "the base folder is read-only";
@@ -98,6 +108,9 @@ TEST_F(ProjectFolder, IoErrorTextsByCode) {
 }
 
 TEST_F(ProjectFolder, WithoutAppDataTheFolderStartsAtTheRoot) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the shell always has a roaming folder to give on Windows";
+#endif
     ScopedEnv noConfig("XDG_CONFIG_HOME", "");
     ScopedEnv noHome("HOME", "");
     EXPECT_EQ(GetAppDataFolder(), u"");

@@ -5,6 +5,8 @@
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
+#include "support/ErrorText.h"
+#include "support/Permissions.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -13,12 +15,13 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace tarvel {
 namespace {
 
+using test::kSep;
+using test::kSep16;
 using test::PathExists;
 using test::ReadBytes;
 using test::ScriptedDialogs;
@@ -33,10 +36,18 @@ class ProjectsTest : public ::testing::Test {
     std::u16string Folder = U16(FolderPath);
     ScriptedDialogs Dialogs;
 
-    void SetUp() override { ASSERT_EQ(::mkdir(FolderPath.c_str(), 0755), 0); }
-    void TearDown() override { ::chmod(FolderPath.c_str(), 0755); }
+    void SetUp() override { ASSERT_TRUE(makeFolder(FolderPath)); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(test::NativePath(FolderPath),
+                                     std::filesystem::perms::owner_all, ignored);
+    }
 
-    std::string path(std::string_view name) const { return FolderPath + "/" + std::string(name); }
+    static bool makeFolder(const std::string& path) {
+        return std::filesystem::create_directory(test::NativePath(path));
+    }
+
+    std::string path(std::string_view name) const { return FolderPath + kSep + std::string(name); }
     void writeProject(std::string_view name, std::string_view body) const {
         Base.write("App/" + std::string(name), std::string(kMark) + std::string(body));
     }
@@ -66,7 +77,7 @@ TEST_F(ProjectsTest, ListSelectsTheProductWithoutRegardToCase) {
 
     EXPECT_EQ(ListProjects(Folder, u"Nope").Selected, -1);
     EXPECT_EQ(ListProjects(Folder, u"").Selected, -1);
-    EXPECT_TRUE(ListProjects(Folder + u"/missing", u"Tool").Names.empty());
+    EXPECT_TRUE(ListProjects(Folder + kSep16 + u"missing", u"Tool").Names.empty());
 }
 
 TEST_F(ProjectsTest, SavedProjectLoadsBackWithItsCompanion) {
@@ -176,10 +187,21 @@ TEST(ProductName, WindowsAlsoRefusesBackslashAndColon) {
 }
 
 TEST_F(ProjectsTest, ProjectFolderThatCannotBeMadeIsReported) {
-    const std::u16string missing = Folder + u"/Sub";
-    ASSERT_EQ(::chmod(FolderPath.c_str(), 0555), 0);
+#ifdef _WIN32
+    // A file where the folder above it should be: Windows has no folders
+    // closed to writing but through their access lists.
+    const std::u16string missing = Folder + u"\\Blocked\\Sub";
+    Base.write("App/Blocked", "");
     const SaveOutcome refused = SaveProject(missing, named(u"Tool"), TextEncoding::Ansi, Dialogs);
-    ::chmod(FolderPath.c_str(), 0755);
+    std::filesystem::remove(test::NativePath(path("Blocked")));
+    ASSERT_TRUE(makeFolder(path("Blocked")));
+#else
+    const std::u16string missing = Folder + kSep16 + u"Sub";
+    std::filesystem::permissions(FolderPath, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    const SaveOutcome refused = SaveProject(missing, named(u"Tool"), TextEncoding::Ansi, Dialogs);
+    std::filesystem::permissions(FolderPath, std::filesystem::perms::owner_all);
+#endif
     EXPECT_EQ(refused.Result, SaveResult::Refused);
     EXPECT_FALSE(refused.Focus);
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
@@ -188,19 +210,20 @@ TEST_F(ProjectsTest, ProjectFolderThatCannotBeMadeIsReported) {
 
     EXPECT_EQ(SaveProject(missing, named(u"Tool"), TextEncoding::Ansi, Dialogs).Result,
               SaveResult::Saved);
-    EXPECT_TRUE(PathExists(Utf16ToUtf8(missing) + "/Tool.ini")) << "one missing level is made";
+    EXPECT_TRUE(PathExists(Utf16ToUtf8(missing) + kSep + "Tool.ini"))
+        << "one missing level is made";
 }
 
 TEST_F(ProjectsTest, FailedWritesRaiseAndKeepTheOldFile) {
     writeProject("Locked.ini", "[Info]\r\nName=Locked\r\n");
-    ASSERT_EQ(::chmod(path("Locked.ini").c_str(), 0444), 0);
+    test::MakeReadOnly(path("Locked.ini"));
     EXPECT_THROW(save(named(u"Locked")), Exception);
     EXPECT_EQ(projectText("Locked.ini"), "[Info]\r\nName=Locked\r\n");
 
     // Only the companion fails: the project file is left as it was too,
     // never saved at a new version with the old What's New text.
     writeProject("Tool.ini", "[Info]\r\nName=Tool\r\nNewVersion=1.0\r\n");
-    ASSERT_EQ(::mkdir(path("Tool.txt").c_str(), 0755), 0);
+    ASSERT_TRUE(makeFolder(path("Tool.txt")));
     TProductSettings s = named(u"Tool");
     s.NewVersion = u"2.0";
     s.Changes = u"notes";
@@ -209,7 +232,8 @@ TEST_F(ProjectsTest, FailedWritesRaiseAndKeepTheOldFile) {
         ADD_FAILURE() << "no error raised";
     } catch (const Exception& e) {
         EXPECT_EQ(Utf16ToUtf8(e.message()),
-                  "Cannot create file \"" + path("Tool.txt") + "\". " + std::strerror(EISDIR));
+                  "Cannot create file \"" + path("Tool.txt") + "\". " +
+                      Utf16ToUtf8(test::reasonOf(EISDIR, test::kWinAccessDenied)));
     }
     EXPECT_EQ(projectText("Tool.ini"), "[Info]\r\nName=Tool\r\nNewVersion=1.0\r\n");
 }
@@ -225,13 +249,13 @@ TEST_F(ProjectsTest, NameKeyDecidesWhereTheNextSaveGoes) {
 }
 
 TEST_F(ProjectsTest, FolderNamedLikeAProjectIsListedButNotFound) {
-    ASSERT_EQ(::mkdir(path("x.ini").c_str(), 0755), 0);
+    ASSERT_TRUE(makeFolder(path("x.ini")));
     EXPECT_EQ(ListProjects(Folder, u"").Names, std::vector<std::u16string>{u"x"});
     EXPECT_FALSE(LoadProject(Folder, u"x", TextEncoding::Ansi, Dialogs));
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Caption, kApplicationTitle);
     EXPECT_EQ(Dialogs.Messages()[0].Icon, MessageIcon::None);
-    EXPECT_EQ(Dialogs.Messages()[0].Text, u"File not found: " + Folder + u"/x.ini");
+    EXPECT_EQ(Dialogs.Messages()[0].Text, u"File not found: " + Folder + kSep16 + u"x.ini");
 
     EXPECT_FALSE(LoadProject(Folder, u"", TextEncoding::Ansi, Dialogs));
     EXPECT_EQ(Dialogs.Messages().size(), 1u) << "no name, nothing said";
@@ -240,12 +264,12 @@ TEST_F(ProjectsTest, FolderNamedLikeAProjectIsListedButNotFound) {
 TEST_F(ProjectsTest, UnreadableCompanionIsHandedBackNotShown) {
     writeProject("Tool.ini", "[Info]\r\nName=Tool\r\nNewVersion=3\r\n");
     Base.write("App/Tool.txt", "secret");
-    ASSERT_EQ(::chmod(path("Tool.txt").c_str(), 0), 0);
+    test::NoAccess noAccess(path("Tool.txt"));
     std::optional<LoadedProject> loaded = LoadProject(Folder, u"Tool", TextEncoding::Ansi, Dialogs);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Settings.NewVersion, u"3");
     EXPECT_EQ(loaded->Settings.Changes, u"");
-    EXPECT_NE(loaded->CompanionProblem.find(Folder + u"/Tool.txt"), std::u16string::npos);
+    EXPECT_NE(loaded->CompanionProblem.find(Folder + kSep16 + u"Tool.txt"), std::u16string::npos);
     EXPECT_TRUE(Dialogs.Requests.empty()) << "told once the project is shown";
 }
 
@@ -265,7 +289,7 @@ TEST_F(ProjectsTest, RemoveAsksThenDeletesBothFiles) {
     std::vector<MessageRequest> messages = Dialogs.Messages();
     ASSERT_EQ(messages.size(), 3u);
     const std::u16string question =
-        u"Remove settings for \"Tool\"?\r\rFile: " + Folder + u"/Tool.ini";
+        u"Remove settings for \"Tool\"?\r\rFile: " + Folder + kSep16 + u"Tool.ini";
     for (size_t i : {0u, 1u}) {
         EXPECT_EQ(messages[i].Text, question);
         EXPECT_EQ(messages[i].Caption, kMainWindowCaption);
@@ -279,7 +303,7 @@ TEST_F(ProjectsTest, RemoveAsksThenDeletesBothFiles) {
 TEST_F(ProjectsTest, RemoveOfAFileThatCannotGoKeepsItsCompanionAndSaysSo) {
     writeProject("Tool.ini", "[Info]\r\n");
     Base.write("App/Tool.txt", "notes");
-    ASSERT_EQ(::chmod(path("Tool.ini").c_str(), 0444), 0);
+    test::MakeReadOnly(path("Tool.ini"));
     Dialogs.Answers.push_back(MessageAnswer::Yes);
     EXPECT_FALSE(RemoveProject(Folder, u"Tool", Dialogs));
     EXPECT_TRUE(PathExists(path("Tool.ini")));
@@ -288,7 +312,7 @@ TEST_F(ProjectsTest, RemoveOfAFileThatCannotGoKeepsItsCompanionAndSaysSo) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].Icon, MessageIcon::Warning);
     EXPECT_NE(messages[1].Text.find(u"\"Tool\" could not be removed"), std::u16string::npos);
-    EXPECT_NE(messages[1].Text.find(Folder + u"/Tool.ini"), std::u16string::npos);
+    EXPECT_NE(messages[1].Text.find(Folder + kSep16 + u"Tool.ini"), std::u16string::npos);
 }
 
 TEST_F(ProjectsTest, RemoveWithoutNameOrFile) {
@@ -296,7 +320,7 @@ TEST_F(ProjectsTest, RemoveWithoutNameOrFile) {
     EXPECT_TRUE(Dialogs.Requests.empty());
     EXPECT_FALSE(RemoveProject(Folder, u"Gone", Dialogs));
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
-    EXPECT_EQ(Dialogs.Messages()[0].Text, u"File not found: " + Folder + u"/Gone.ini");
+    EXPECT_EQ(Dialogs.Messages()[0].Text, u"File not found: " + Folder + kSep16 + u"Gone.ini");
 }
 
 TEST_F(ProjectsTest, QuestionsForNewAndForLeavingAProduct) {
@@ -469,7 +493,7 @@ TEST_F(ProjectsTest, OpenProjectFolderOnlyWhenItExists) {
     std::vector<std::u16string> opened;
     auto open = [&](const std::u16string& folder) { opened.push_back(folder); };
     OpenProjectFolder(Folder, open);
-    OpenProjectFolder(Folder + u"/missing", open);
+    OpenProjectFolder(Folder + kSep16 + u"missing", open);
     EXPECT_EQ(opened, std::vector<std::u16string>{Folder});
 }
 

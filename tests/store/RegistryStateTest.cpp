@@ -4,35 +4,41 @@
 #include "platform/Error.h"
 #include "platform/Registry.h"
 #include "platform/Unicode.h"
-#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Skip.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tarvel {
 namespace {
 
-using test::ScopedEnv;
 using test::ScriptedDialogs;
 using test::TempDir;
 
 class RegistryState : public ::testing::Test {
   protected:
     TempDir Home;
-    ScopedEnv Config{"XDG_CONFIG_HOME", Home.path()};
+    test::ScopedRegistry Registry{Home.path()};
     std::u16string Folder = U16(Home.file("Projects"));
     ScriptedDialogs Dialogs;
     WindowPlacement Placement{false, 200, 150, 640, 480};
 
     void SetUp() override { Home.write("Projects/.keep", ""); }
     void TearDown() override {
-        ::chmod(Home.file("Oblenda").c_str(), 0700);
+        std::error_code ignored;
+        std::filesystem::permissions(Home.file("Oblenda"), std::filesystem::perms::owner_all,
+                                     ignored);
         TakeRegistryNotice();
     }
 
@@ -344,6 +350,7 @@ TEST_F(RegistryState, ValueOfAnotherTypeStopsTheStartAfterWhatWasRead) {
 }
 
 TEST_F(RegistryState, UnreadableStoreIsReportedOnceAndReplaced) {
+    TARVEL_SKIP_ON_WINDOWS(test::kNoStoreFile);
     Home.write("Oblenda/registry.reg", "garbage");
     load();
     std::vector<MessageRequest> messages = Dialogs.Messages();
@@ -357,6 +364,7 @@ TEST_F(RegistryState, UnreadableStoreIsReportedOnceAndReplaced) {
     EXPECT_EQ(existingKey().ReadString(u"Name"), u"Tool");
 }
 
+#ifndef _WIN32
 // Reads the name and the left edge from the store until `stop` is closed;
 // the exit status is the number of reads that found the name of one closing
 // with the left edge of another. The first read is reported on `ready`.
@@ -381,7 +389,12 @@ TEST_F(RegistryState, UnreadableStoreIsReportedOnceAndReplaced) {
     }
 }
 
+#endif
+
 TEST_F(RegistryState, ClosingIsOneChangeForAnotherInstance) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry stores each value as it is set on Windows";
+#else
     Placement.Left = 1;
     save(u"A");
     int ready[2], stop[2];
@@ -409,11 +422,15 @@ TEST_F(RegistryState, ClosingIsOneChangeForAnotherInstance) {
     ASSERT_EQ(::waitpid(reader, &status, 0), reader);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the reader saw a closing half done";
+#endif
 }
 
 TEST_F(RegistryState, FailedWriteAtClosingNamesTheValue) {
+    TARVEL_SKIP_ON_WINDOWS("closing opens its key anew, and Windows has no key closed to writes "
+                           "but through its access list");
     save(u"");
-    ASSERT_EQ(::chmod(Home.file("Oblenda").c_str(), 0500), 0);
+    std::filesystem::permissions(Home.file("Oblenda"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
     try {
         save(u"Changed");
         FAIL() << "no error";

@@ -1,8 +1,10 @@
 // Stub programs for the tests of starting programs and opening addresses:
-// shell scripts that write down how they were started, and a PATH override
-// that puts a folder of such stubs first.
+// programs that write down how they were started (shell scripts on Linux,
+// copies of a recording program on Windows), and a PATH override that puts
+// a folder of such stubs first.
 #pragma once
 
+#include "platform/Unicode.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -23,18 +25,24 @@ class PathOverride {
     explicit PathOverride(const std::string& value) {
         if (const char* old = std::getenv("PATH"))
             Old = old;
-        ::setenv("PATH", value.c_str(), 1);
+        set(value.c_str());
     }
-    ~PathOverride() {
-        if (Old)
-            ::setenv("PATH", Old->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-    }
+    ~PathOverride() { set(Old ? Old->c_str() : nullptr); }
     PathOverride(const PathOverride&) = delete;
     PathOverride& operator=(const PathOverride&) = delete;
 
   private:
+    static void set(const char* value) {
+#ifdef _WIN32
+        ::_putenv_s("PATH", value ? value : "");
+#else
+        if (value)
+            ::setenv("PATH", value, 1);
+        else
+            ::unsetenv("PATH");
+#endif
+    }
+
     std::optional<std::string> Old;
 };
 
@@ -51,6 +59,11 @@ struct StubRecord {
 // reader never sees half of it.
 inline std::string WriteRecordingStub(const TempDir& dir, const std::string& name,
                                       const std::string& recordPath) {
+#ifdef _WIN32
+    const std::string path = dir.write(name, ReadBytes(TARVEL_START_RECORDER));
+    dir.write(name + ".record", recordPath);
+    return path;
+#else
     const std::string script = "#!/bin/sh\n"
                                "PATH=/usr/bin:/bin\n"
                                "out='" +
@@ -65,6 +78,7 @@ inline std::string WriteRecordingStub(const TempDir& dir, const std::string& nam
     const std::string path = dir.write(name, script);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
+#endif
 }
 
 // The stub's record once it is there, or nothing after `timeout`.
@@ -72,12 +86,12 @@ inline std::optional<StubRecord>
 WaitForRecord(const std::string& recordPath,
               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(recordPath)) {
+    while (!std::filesystem::exists(NativePath(recordPath))) {
         if (std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::ifstream in(recordPath);
+    std::ifstream in(NativePath(recordPath));
     StubRecord record;
     std::string line;
     std::getline(in, line);
@@ -107,7 +121,7 @@ inline std::string WindowsExecutableBytes() {
 }
 
 inline std::string Canonical(const std::string& path) {
-    return std::filesystem::canonical(path).string();
+    return Utf16ToUtf8(std::filesystem::canonical(NativePath(path)).u16string());
 }
 
 } // namespace tarvel::test

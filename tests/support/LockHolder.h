@@ -1,6 +1,9 @@
 // Another process holding an exclusive flock on a file, as a second instance
-// of the tool (or a `flock` in a shell) does, until the object goes.
+// of the tool (or a `flock` in a shell) does, until the object goes. Linux
+// only: flock is the Linux stand-ins' lock.
 #pragma once
+
+#ifndef _WIN32
 
 #include <string>
 #include <sys/types.h>
@@ -27,3 +30,5 @@ class LockHolder {
 };
 
 } // namespace tarvel::test
+
+#endif

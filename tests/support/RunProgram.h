@@ -17,9 +17,16 @@ struct ProgramRun {
     std::string Err;
 };
 
+// The empty input.
+#ifdef _WIN32
+inline const std::string kNoInput = "NUL";
+#else
+inline const std::string kNoInput = "/dev/null";
+#endif
+
 // `standardInput` names the file the program reads as its standard input.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      int timeoutSeconds = 20, const std::string& standardInput = "/dev/null");
+                      int timeoutSeconds = 20, const std::string& standardInput = kNoInput);
 
 // The same with standard output appended to a file, as `>> file` does;
 // `Out` stays empty.
@@ -27,8 +34,8 @@ ProgramRun RunProgramAppendingTo(const std::string& file, const std::string& pro
                                  const std::vector<std::string>& arguments,
                                  int timeoutSeconds = 20);
 
-// Starts the program with its output thrown away and kills it (SIGKILL)
-// after `delay`; true when the kill ended it, false when it had ended by
+// Starts the program with its output thrown away and kills it (SIGKILL; on
+// Windows TerminateProcess) after `delay`; true when the kill ended it, false when it had ended by
 // itself.
 bool KillAfter(const std::string& program, const std::vector<std::string>& arguments,
                std::chrono::microseconds delay);

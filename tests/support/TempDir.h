@@ -2,10 +2,21 @@
 // contents when the object goes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace tarvel::test {
+
+// The separator between a folder and a name in the tests' paths: the
+// system's own ('\' on Windows, where the path rules split at no '/').
+#ifdef _WIN32
+inline const std::string kSep = "\\";
+inline const std::u16string kSep16 = u"\\";
+#else
+inline const std::string kSep = "/";
+inline const std::u16string kSep16 = u"/";
+#endif
 
 class TempDir {
   public:
@@ -27,6 +38,10 @@ class TempDir {
   private:
     std::string Path;
 };
+
+// A UTF-8 path as the file system takes it: on Windows in UTF-16, in the
+// "\\?\" form beyond the classic length limit.
+std::filesystem::path NativePath(const std::string& path);
 
 // The whole content of a file; throws, naming the file and the reason, when
 // it cannot be read (the test fails with that message).

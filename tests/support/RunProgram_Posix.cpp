@@ -104,7 +104,7 @@ ProgramRun RunProgram(const std::string& built, const std::vector<std::string>& 
 
 ProgramRun RunProgramAppendingTo(const std::string& file, const std::string& built,
                                  const std::vector<std::string>& arguments, int timeoutSeconds) {
-    return run(built, arguments, timeoutSeconds, "/dev/null", &file);
+    return run(built, arguments, timeoutSeconds, kNoInput, &file);
 }
 
 bool KillAfter(const std::string& built, const std::vector<std::string>& arguments,

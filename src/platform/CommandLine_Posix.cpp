@@ -1,0 +1,12 @@
+#include "platform/CommandLine.h"
+
+namespace tarvel {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+} // namespace tarvel

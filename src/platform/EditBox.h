@@ -1,0 +1,33 @@
+// The lines a Windows multi-line edit control with word wrap displays for a
+// text, read back from a hidden control of the given size and font
+// (EM_GETLINECOUNT, EM_LINEINDEX, EM_LINELENGTH). The Windows command line
+// breaks update.txt's What's New lines with it where the window's box
+// breaks them. Windows only: Linux lays the box's text out with Qt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvel {
+
+struct EditBoxLook {
+    int Width = 0;  // the control's outer size in pixels, frame and scroll
+    int Height = 0; // bar included
+    std::u16string_view FontFamily;
+    int FontPixels = 0; // the character height
+    bool VerticalScrollBar = false;
+    bool SunkenEdge = true; // the client edge of a box with a border
+};
+
+// Every displayed line, a paragraph broken where the control wraps it; an
+// empty last line is not counted. nullopt when no control can be made.
+std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text,
+                                                        const EditBoxLook& look);
+
+// Whether the system has the font family itself: asked for a family it
+// lacks, it gives another font, which would break the lines elsewhere.
+bool SystemHasFont(std::u16string_view family);
+
+} // namespace tarvel

@@ -1,0 +1,9 @@
+#include "support/Skip.h"
+
+namespace tarvel::test {
+
+bool RunningUnderWine() {
+    return false;
+}
+
+} // namespace tarvel::test
