@@ -139,7 +139,7 @@ TEST(FormBindingStart, AWindowWithoutASettingsControlFailsAtStart) {
     ScriptedDialogs dialogs;
     RecordingShell shell;
     TempDir tool;
-    TForm1 form(dialogs, shell, tool.path16() + u"/");
+    TForm1 form(dialogs, shell, tool.path16() + kSep16);
     FormDoubles doubles(form);
     form.Edit4 = nullptr;
     try {

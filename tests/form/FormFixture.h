@@ -7,9 +7,9 @@
 #include "form/Unit1.h"
 #include "platform/CommandLine.h"
 #include "support/RecordingShell.h"
-#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +46,15 @@ class FormDoubles {
 
 class FormFixture : public testing::Test {
   protected:
-    FormFixture() { std::filesystem::create_directories(Config.path() + "/Tarvel Updater"); }
+    FormFixture() {
+        std::filesystem::create_directories(NativePath(Config.file("Tarvel Updater")));
+    }
     ~FormFixture() override { SetCommandLineArguments(std::vector<std::u16string>{}); }
 
     // Makes the window and runs its creation, as a front end does.
     void Create(std::vector<std::u16string> arguments = {}) {
         SetCommandLineArguments(std::move(arguments));
-        Form = std::make_unique<TForm1>(Dialogs, Shell, Tool.path16() + u"/");
+        Form = std::make_unique<TForm1>(Dialogs, Shell, Tool.path16() + kSep16);
         Doubles = std::make_unique<FormDoubles>(*Form);
         Form->Create();
     }
@@ -74,11 +76,17 @@ class FormFixture : public testing::Test {
     MenuItemDouble& Item(std::string_view name) const { return Doubles->Get<MenuItemDouble>(name); }
 
   protected:
-    std::string ProjectFolder() const { return Config.path() + "/Tarvel Updater/App"; }
+    std::string ProjectFolder() const { return Config.file("Tarvel Updater/App"); }
+    // A file of the project folder.
+    std::string ProjectFile(std::string_view name) const {
+        return ProjectFolder() + kSep + std::string(name);
+    }
 
     TempDir Config;
     TempDir Tool;
-    ScopedEnv ConfigHome{"XDG_CONFIG_HOME", Config.path()};
+    // The registry first: on Windows the roaming folder is a setting in it.
+    ScopedRegistry Registry{Config.path()};
+    ScopedRoamingFolder Roaming{Config.path()};
     ScriptedDialogs Dialogs;
     RecordingShell Shell;
     std::unique_ptr<TForm1> Form;

@@ -5,8 +5,7 @@
 #include "platform/TRegistry.h"
 #include "platform/Unicode.h"
 #include "store/RegistryState.h"
-
-#include <sys/stat.h>
+#include "support/Permissions.h"
 
 namespace tarvel::test {
 namespace {
@@ -49,7 +48,7 @@ TEST_F(FormLife, ClosingAsksOnlyAfterAChangeAndSavesOnYes) {
     EXPECT_TRUE(Form->Close());
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Text, u"Save changes for \"Tool\"?");
-    EXPECT_TRUE(std::filesystem::exists(ProjectFolder() + "/Tool.ini"));
+    EXPECT_TRUE(std::filesystem::exists(NativePath(ProjectFile("Tool.ini"))));
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(kRegistryKey, false));
     EXPECT_EQ(registry.ReadString(u"Name"), u"Tool");
@@ -63,26 +62,26 @@ TEST_F(FormLife, ARefusedSaveKeepsTheWindowOpenAndNoClosesWithoutSaving) {
     EXPECT_TRUE(Form->HasUnsavedChanges());
     Dialogs.Answers.push_back(MessageAnswer::No);
     EXPECT_TRUE(Form->Close());
-    EXPECT_TRUE(std::filesystem::is_empty(ProjectFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(NativePath(ProjectFolder())));
 }
 
 TEST_F(FormLife, AnAppFolderThatCannotBeMadeEndsTheStartInTheErrorBox) {
-    std::filesystem::remove_all(Config.path() + "/Tarvel Updater");
+    std::filesystem::remove_all(NativePath(Config.file("Tarvel Updater")));
     Create();
     const std::vector<MessageRequest> shown = Dialogs.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, u"Invalid filename.");
     EXPECT_EQ(shown[0].Caption, kApplicationTitle);
     EXPECT_EQ(Doubles->Window.Title, kMainWindowCaption) << "what came before stays";
-    EXPECT_EQ(Form->ProjectFolder, Config.path16() + u"/Tarvel Updater");
+    EXPECT_EQ(Form->ProjectFolder, Config.file16("Tarvel Updater"));
 }
 
 TEST_F(FormLife, AFailedSaveWhileClosingShowsTheErrorAndKeepsTheWindowOpen) {
     Create();
-    const std::string file = ProjectFolder() + "/Tool.ini";
+    const std::string file = ProjectFile("Tool.ini");
     Tool.write("old.ini", "[Info]\r\nName=Tool\r\n");
-    std::filesystem::copy_file(Tool.file("old.ini"), file);
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    std::filesystem::copy_file(NativePath(Tool.file("old.ini")), NativePath(file));
+    MakeReadOnly(file);
     Edit("Edit1").Type(u"Tool");
     Dialogs.Answers.push_back(MessageAnswer::Yes);
     EXPECT_FALSE(Form->Close());

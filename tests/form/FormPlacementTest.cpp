@@ -32,7 +32,7 @@ class FormPlacement : public FormFixture {
     // A start on a screen of this size.
     void StartOn(Size screen) {
         SetCommandLineArguments(std::vector<std::u16string>{});
-        Form = std::make_unique<TForm1>(Dialogs, Shell, Tool.path16() + u"/");
+        Form = std::make_unique<TForm1>(Dialogs, Shell, Tool.path16() + kSep16);
         Doubles = std::make_unique<FormDoubles>(*Form);
         Doubles->Window.Screen = screen;
         Form->Create();

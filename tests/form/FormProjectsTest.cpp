@@ -55,12 +55,12 @@ TEST_F(FormProjects, SwitchingAsksAboutUnsavedChangesAndLoadsTheChosenProject) {
 TEST_F(FormProjects, NewSavesTheWindowUnderTheNameGiven) {
     Dialogs.InputAnswers.push_back(u"Fresh");
     Item("New1").Click();
-    EXPECT_TRUE(std::filesystem::exists(ProjectFolder() + "/Fresh.ini"));
+    EXPECT_TRUE(std::filesystem::exists(NativePath(ProjectFile("Fresh.ini"))));
     EXPECT_EQ(List("ComboApps").Text(), u"Fresh");
 
     Dialogs.Answers.push_back(MessageAnswer::Yes);
     Item("Delete1").Click();
-    EXPECT_FALSE(std::filesystem::exists(ProjectFolder() + "/Fresh.ini"));
+    EXPECT_FALSE(std::filesystem::exists(NativePath(ProjectFile("Fresh.ini"))));
     EXPECT_EQ(List("ComboApps").Count(), 0);
     EXPECT_EQ(Edit("Edit1").Value, u"Fresh") << "the window keeps what it shows";
 }

@@ -7,8 +7,8 @@
 #include "platform/Unicode.h"
 #include "store/ProjectFile.h"
 #include "store/RegistryState.h"
-#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST(SettingsWalk, AMissingKeyReadsAsItsRowSays) {
 
 TEST(SettingsWalk, TheOlderVersionsImportReadsEveryLegacyValueInItsOrder) {
     TempDir home;
-    ScopedEnv config{"XDG_CONFIG_HOME", home.path()};
+    ScopedRegistry ownRegistry{home.path()};
     const TProductSettings s = unusual();
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(kRegistryKey, true));
@@ -121,7 +121,12 @@ TEST(SettingsWalk, TheOlderVersionsImportReadsEveryLegacyValueInItsOrder) {
 TEST(SettingsWalk, UpdaterIniWritesEveryKeyOfItsRowsInTheirOrder) {
     TProductSettings s = unusual();
     s.Method = kMethodUpdaterIni;
+    // A path as the system's file dialog gives it.
+#ifdef _WIN32
+    s.MainExe = u"C:\\Product\\app.exe";
+#else
     s.MainExe = u"/opt/product/app.exe";
+#endif
     const UpdaterIniRequest request = UpdaterIniRequestFor(s, u"the box", u"/tool/", u"caption");
     const std::string bytes = UpdaterIniBytes(request, nullptr);
     size_t previous = 0;

@@ -158,21 +158,38 @@ TEST_F(ProjectsTest, NameThatWouldLeaveTheFolderIsRefused) {
 }
 
 // A name whose file stays in the folder is a name: dots give "..ini" and
-// "...ini", and on Linux a backslash is a character like any other.
+// "...ini", and on Linux a backslash is a character like any other. On
+// Windows a backslash separates folders: such a name is refused.
 TEST_F(ProjectsTest, DotsAndBackslashesStayInsideTheFolder) {
-    for (std::u16string name : {u".", u"..", u"back\\slash", u"\\"}) {
+#ifdef _WIN32
+    const std::vector<std::u16string> names = {u".", u".."};
+    const std::vector<std::u16string> refused = {u"\\", u"back\\slash"};
+#else
+    const std::vector<std::u16string> names = {u".", u"..", u"\\", u"back\\slash"};
+    const std::vector<std::u16string> refused;
+#endif
+    for (const std::u16string& name : names) {
         SCOPED_TRACE(Utf16ToUtf8(name));
         Dialogs.Requests.clear();
         TProductSettings s = named(name);
         s.Changes = u"text";
         EXPECT_EQ(save(s).Result, SaveResult::Saved);
         EXPECT_TRUE(Dialogs.Requests.empty());
-        EXPECT_TRUE(PathExists(Utf16ToUtf8(Folder + u"/" + name + u".ini")));
-        EXPECT_TRUE(PathExists(Utf16ToUtf8(Folder + u"/" + name + u".txt")));
+        EXPECT_TRUE(PathExists(Utf16ToUtf8(Folder + kSep16 + name + u".ini")));
+        EXPECT_TRUE(PathExists(Utf16ToUtf8(Folder + kSep16 + name + u".txt")));
+    }
+    for (const std::u16string& name : refused) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        Dialogs.Requests.clear();
+        EXPECT_EQ(save(named(name)).Result, SaveResult::Refused);
+        std::vector<MessageRequest> messages = Dialogs.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].Text.find(u"must not contain \"\\\""), std::u16string::npos)
+            << Utf16ToUtf8(messages[0].Text);
     }
     std::vector<std::u16string> listed = ListProjects(Folder, u"").Names;
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::u16string>{u".", u"..", u"\\", u"back\\slash"}));
+    EXPECT_EQ(listed, names);
 }
 
 TEST(ProductName, WindowsAlsoRefusesBackslashAndColon) {
