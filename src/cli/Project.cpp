@@ -202,13 +202,16 @@ Project LoadProjectOf(const ProjectPlace& place, FileLock::Mode mode) {
 }
 
 TProductSettings WithMainExeFromProject(const ProjectPlace& place, TProductSettings settings) {
+    // An absolute "C:/dist/app.exe" too: its folder would otherwise be "C:",
+    // and Updater.ini would land in the drive's current folder. The file
+    // keeps what was written.
+    settings.MainExe = withNativeSeparators(std::move(settings.MainExe));
     if (!place.GivenAsFile || !IsRelativePath(settings.MainExe))
         return settings;
     // Absolute, for the messages that name the file (on Linux ".." stays,
     // since after a link it is the link target's parent).
     const std::u16string folder = FullPath(place.Folder);
-    // The file keeps what was written.
-    settings.MainExe = JoinPath(folder, withNativeSeparators(settings.MainExe));
+    settings.MainExe = JoinPath(folder, settings.MainExe);
     return settings;
 }
 

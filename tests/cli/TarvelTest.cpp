@@ -269,6 +269,10 @@ TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
     std::vector<std::string> spellings{"../dist/SampleEditor.exe"};
 #ifdef _WIN32
     spellings.push_back("..\\dist\\SampleEditor.exe"); // Windows' own separator
+    // Absolute with '/', which Windows takes too: its folder is not "C:".
+    std::string absolute = Product.file("repo/dist/SampleEditor.exe");
+    std::replace(absolute.begin(), absolute.end(), '\\', '/');
+    spellings.push_back(absolute);
 #endif
     for (const std::string& mainExe : spellings) {
         SCOPED_TRACE(mainExe);
@@ -302,10 +306,15 @@ TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
     // A named project's path is the window's: taken from the working folder.
     ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=../dist/SampleEditor.exe"}).Status, 0);
     const ProgramRun run = RunWithTool({"check", "Sample Editor"});
-    EXPECT_NE(
-        run.Out.find("error main-exe MainExe: the main executable \"../dist/SampleEditor.exe\" "
-                     "does not exist"),
-        std::string::npos)
+#ifdef _WIN32
+    // Read with Windows' own separator, as every path is there.
+    const std::string named = "..\\dist\\SampleEditor.exe";
+#else
+    const std::string named = "../dist/SampleEditor.exe";
+#endif
+    EXPECT_NE(run.Out.find("error main-exe MainExe: the main executable \"" + named +
+                           "\" does not exist"),
+              std::string::npos)
         << run.Out;
 }
 
