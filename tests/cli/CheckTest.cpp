@@ -119,7 +119,7 @@ std::vector<CheckCase> Cases() {
          {},
          {},
          "error main-exe MainExe: ",
-         "\"/nowhere/Demo.exe\" does not exist",
+         "\"" + SystemSpelling("/nowhere/Demo.exe") + "\" does not exist",
          1},
         {"missing exe under another source",
          {{"MainExe", "/nowhere/Demo.exe"}, {"Method", "2"}},

@@ -90,7 +90,7 @@ TEST_F(ProjectValues, AVersionStringWithALineBreakIsRefusedNamingTheExecutable) 
     const std::string before = ReadBytes(AppFile("Sample Editor.ini"));
     const ProgramRun run = Run({"set", "Sample Editor", "MainExe=" + exe, "--version-from-exe"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("tarvel: error: MainExe: \"" + exe +
+    EXPECT_NE(run.Err.find("tarvel: error: MainExe: \"" + SystemSpelling(exe) +
                            "\": the version in its version information holds CR at position 4"),
               std::string::npos)
         << run.Err;

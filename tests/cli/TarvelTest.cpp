@@ -306,12 +306,7 @@ TEST_F(Tarvel, ARelativeMainExeIsTakenFromTheProjectFilesFolder) {
     // A named project's path is the window's: taken from the working folder.
     ASSERT_EQ(Run({"set", "Sample Editor", "MainExe=../dist/SampleEditor.exe"}).Status, 0);
     const ProgramRun run = RunWithTool({"check", "Sample Editor"});
-#ifdef _WIN32
-    // Read with Windows' own separator, as every path is there.
-    const std::string named = "..\\dist\\SampleEditor.exe";
-#else
-    const std::string named = "../dist/SampleEditor.exe";
-#endif
+    const std::string named = SystemSpelling("../dist/SampleEditor.exe");
     EXPECT_NE(run.Out.find("error main-exe MainExe: the main executable \"" + named +
                            "\" does not exist"),
               std::string::npos)

@@ -18,6 +18,17 @@ inline const std::string kSep = "/";
 inline const std::u16string kSep16 = u"/";
 #endif
 
+// A path as the system's own messages spell it: on Windows, which takes '/'
+// for a separator too, with '\' in its place.
+inline std::string SystemSpelling(std::string path) {
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+#endif
+    return path;
+}
+
 class TempDir {
   public:
     TempDir();
