@@ -327,7 +327,7 @@ class WindowBeforeShowing : public SessionFixture {
 };
 
 // The introduction is laid out at the width it is shown with before the
-// window is shown, and showing does not lay it out again.
+// window is shown: showing leaves its lines as they are.
 TEST_F(WindowBeforeShowing, TheIntroductionIsLaidOutAtItsWidth) {
     MainWindow window(Dialogs, Setup);
     const QTextBlock first = Q(window.Form.Memo2)->document()->firstBlock();
