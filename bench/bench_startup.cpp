@@ -5,10 +5,17 @@
 // reported as well.
 //
 // The bare program is this binary itself, started with --bare-qt, so that
-// both children pay the same dynamic loading of Qt.
+// both children pay the same dynamic loading of Qt. Started with
+// --bare-qt-text it shows one label in the tool's font as well: what any
+// window that shows text pays (Qt's font database, the font, shaping), the
+// floor under the tool's own controls.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,10 +39,26 @@ namespace {
 
 std::string SelfPath;
 
-int RunBareQt(int argc, char** argv) {
+int RunBareQt(int argc, char** argv, bool text) {
     QApplication application(argc, argv);
     QWidget window;
     window.resize(688, 685);
+    if (text) {
+        // The tool's font, found as the tool finds it.
+        QString family = QStringLiteral("Liberation Sans");
+        const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+        if (QFile::exists(tahoma)) {
+            const QStringList families =
+                QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(tahoma));
+            if (!families.isEmpty())
+                family = families.constFirst();
+        }
+        QFont font(family);
+        font.setPixelSize(11);
+        window.setFont(font);
+        auto* label = new QLabel(QStringLiteral("Tarvel Updater - Configuration Tool"), &window);
+        label->adjustSize();
+    }
     window.show();
     QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
@@ -111,9 +134,10 @@ void BM_TarvelConfigStartup(benchmark::State& state) {
     std::filesystem::remove_all(config);
 }
 
-// The two started in turn, one of each per iteration, so that whatever else
-// the machine is doing weighs on both alike; the time is the tool's, the
-// counters the medians of both and their ratio.
+// The three started in turn, one of each per iteration, so that whatever
+// else the machine is doing weighs on all alike; the time is the tool's, the
+// counters the medians of each, the tool's ratio to the bare window and to
+// the bare window with text.
 void BM_SideBySide(benchmark::State& state) {
     char config[] = "/tmp/tarvel-bench-config-XXXXXX";
     if (!::mkdtemp(config)) {
@@ -122,17 +146,19 @@ void BM_SideBySide(benchmark::State& state) {
     }
     std::filesystem::create_directories(std::string(config) + "/Tarvel Updater");
     ::setenv("XDG_CONFIG_HOME", config, 1);
-    std::vector<double> bare, tool;
+    std::vector<double> bare, text, tool;
     for (auto _ : state) {
         const ChildRun plain = RunChild({SelfPath, "--bare-qt"});
+        const ChildRun label = RunChild({SelfPath, "--bare-qt-text"});
         ::setenv("TARVEL_QUIT_AFTER_SHOW", "1", 1);
         const ChildRun run = RunChild({TARVEL_CONFIG_PATH});
         ::unsetenv("TARVEL_QUIT_AFTER_SHOW");
-        if (!plain.Ok || !run.Ok) {
+        if (!plain.Ok || !label.Ok || !run.Ok) {
             state.SkipWithError("a program failed");
             break;
         }
         bare.push_back(plain.Seconds);
+        text.push_back(label.Seconds);
         tool.push_back(run.Seconds);
         state.SetIterationTime(run.Seconds);
     }
@@ -144,8 +170,10 @@ void BM_SideBySide(benchmark::State& state) {
         return values[values.size() / 2];
     };
     state.counters["bare_ms"] = median(bare) * 1000;
+    state.counters["text_ms"] = median(text) * 1000;
     state.counters["tool_ms"] = median(tool) * 1000;
     state.counters["ratio"] = median(tool) / median(bare);
+    state.counters["ratio_text"] = median(tool) / median(text);
 }
 
 BENCHMARK(BM_BareQtStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -156,7 +184,9 @@ BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--bare-qt") == 0)
-        return RunBareQt(argc, argv);
+        return RunBareQt(argc, argv, false);
+    if (argc > 1 && std::strcmp(argv[1], "--bare-qt-text") == 0)
+        return RunBareQt(argc, argv, true);
     SelfPath = "/proc/self/exe";
     char resolved[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);

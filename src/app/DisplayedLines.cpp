@@ -1,37 +1,21 @@
 #include "app/DisplayedLines.h"
 
 #include "app/ControlText.h"
+#include "app/PendingWidth.h"
 
-#include <QCoreApplication>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace tarvel {
 
-namespace {
-
-// A box that was placed but never shown has not yet taken its width into
-// its layout: the box lays out its text when its viewport is resized.
-void applyPendingWidth(QPlainTextEdit* box) {
-    for (QWidget* widget : {static_cast<QWidget*>(box), box->viewport()}) {
-        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
-            continue;
-        QResizeEvent resize(widget->size(), QSize());
-        QCoreApplication::sendEvent(widget, &resize);
-        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-}
-
-} // namespace
-
 DisplayedText DisplayedLines(QPlainTextEdit* box) {
     DisplayedText result;
     QTextDocument* document = box->document();
     result.Empty = document->isEmpty();
-    applyPendingWidth(box);
+    // A box that was placed but never shown has not yet taken its width.
+    ApplyPendingWidth(box);
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         // Blocks outside the visible part are laid out only on demand.

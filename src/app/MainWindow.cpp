@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/PendingWidth.h"
 #include "app/QtButton.h"
 #include "app/QtCheckBox.h"
 #include "app/QtDropDownList.h"
@@ -39,9 +40,18 @@ QRect toQRect(const Rect& rect) {
 // designed: this font's advances, and Qt's check-box indicator, run a few
 // pixels wider than the ones the layout was measured with.
 QRect fitLabel(QWidget* widget, QRect place) {
-    if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget))
+    if (const auto* label = dynamic_cast<const QtLabel*>(widget))
+        place.setWidth(std::max(place.width(), label->CaptionWidth()));
+    else if (qobject_cast<QCheckBox*>(widget))
         place.setWidth(std::max(place.width(), widget->sizeHint().width()));
     return place;
+}
+
+// Placing a widget that is not yet shown queues a resize event even for its
+// own size; a multi-line box would lay its text out again for it.
+void place(QWidget* widget, const QRect& geometry) {
+    if (widget->geometry() != geometry)
+        widget->setGeometry(geometry);
 }
 
 MouseButton pressed(Qt::MouseButton button) {
@@ -78,7 +88,7 @@ MainWindow::MainWindow(Dialogs& dialogs, WindowSetup setup)
     QApplication::setFont(applicationFont);
     setMinimumSize(kDesignClientSize);
     resize(kDesignClientSize);
-    LayOutControls();
+    LayOutHidden();
     CenterOnScreen();
     if (Setup.Created)
         Setup.Created(*this);
@@ -117,6 +127,8 @@ QWidget* MainWindow::MakeControl(const LayoutRow& row, QWidget* parent) {
         QtLabel* label =
             row.Kind == ControlKind::LinkLabel ? new TLinkLabel(parent) : new QtLabel(parent);
         label->SetCaption(row.Text);
+        // A longer caption the program gives it later is fitted at once.
+        label->CaptionChanged = [this] { LayOutControls(); };
         if (auto* link = dynamic_cast<TLinkLabel*>(label); link && bound)
             link->OnClick = run;
         Form.*std::get<Label * TForm1::*>(row.Slot) = label;
@@ -237,12 +249,21 @@ void MainWindow::LayOutControls() {
             containerRow ? Size{containerRow->Geometry.Width, containerRow->Geometry.Height}
                          : tarvel::kDesignClientSize;
         const QSize current = Container(row.Container)->size();
-        const Rect place = AnchoredGeometry(row.Geometry, row.Anchors, designed,
-                                            Size{current.width(), current.height()});
-        Widgets[i]->setGeometry(fitLabel(Widgets[i], toQRect(place)));
+        const Rect anchored = AnchoredGeometry(row.Geometry, row.Anchors, designed,
+                                               Size{current.width(), current.height()});
+        place(Widgets[i], fitLabel(Widgets[i], toQRect(anchored)));
     }
     if (auto* bar = dynamic_cast<TStatusBar*>(Form.StatusBar1))
-        bar->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+        place(bar, QRect(0, height() - kStatusBarHeight, width(), kStatusBarHeight));
+}
+
+// The window gets no resize event while hidden, nor do its boxes: the text
+// the creation handler puts into them is laid out once, at the width they
+// are placed at, rather than at their default width and again when shown.
+void MainWindow::ApplyBoxWidths() {
+    for (QWidget* widget : Widgets)
+        if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+            ApplyPendingWidth(box);
 }
 
 std::u16string MainWindow::Caption() const {

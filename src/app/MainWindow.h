@@ -78,6 +78,8 @@ class MainWindow : public QWidget, public FormWindow {
     void BuildStatusBar();
     void BuildPopupMenu();
     void LayOutControls();
+    void ApplyBoxWidths();
+    void LayOutHidden();
     void ApplyRestoredOuterSize();
     void CenterOnScreen();
     QWidget* Container(std::string_view name) const;

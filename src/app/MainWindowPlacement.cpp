@@ -51,16 +51,27 @@ void MainWindow::SetTop(int top) {
 
 void MainWindow::SetWidth(int width) {
     resize(width - frameExtra(*this).width(), height());
-    if (!isVisible())
+    if (!isVisible()) {
         RestoredOuterSize = QSize(width, RestoredOuterSize ? RestoredOuterSize->height()
                                                            : frameGeometry().height());
+        LayOutHidden();
+    }
 }
 
 void MainWindow::SetHeight(int height) {
     resize(width(), height - frameExtra(*this).height());
-    if (!isVisible())
+    if (!isVisible()) {
         RestoredOuterSize =
             QSize(RestoredOuterSize ? RestoredOuterSize->width() : frameGeometry().width(), height);
+        LayOutHidden();
+    }
+}
+
+// A hidden window is resized without an event: its controls are placed now,
+// so that the project loaded next is laid out at the size it is shown with.
+void MainWindow::LayOutHidden() {
+    LayOutControls();
+    ApplyBoxWidths();
 }
 
 Size MainWindow::PrimaryScreen() const {

@@ -14,7 +14,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace tarvel::test {
 namespace {
@@ -286,6 +291,68 @@ TEST_F(WindowLayout, TabOrderRunsThroughTheGroupBoxes) {
         EXPECT_EQ(next->objectName().toStdString(), order[i]) << "after " << order[i - 1];
         at = next;
     }
+}
+
+// A label grows to its caption's width where the font needs more than the
+// design, and no further.
+TEST_F(WindowLayout, LabelsGrowToTheirCaptionAndNoFurther) {
+    const auto expectFitted = [this] {
+        for (const Placed& control : kPlaced) {
+            auto* label = qobject_cast<QLabel*>(Find(control.Name));
+            if (!label)
+                continue;
+            SCOPED_TRACE(control.Name);
+            EXPECT_EQ(label->width(), std::max(control.Design.width(), label->sizeHint().width()));
+        }
+    };
+    expectFitted();
+    // The caption the version source gives is fitted at once, and again
+    // when it goes back.
+    UserPick(Q(Form->ComboBox1), 0);
+    ASSERT_EQ(Text(Q(Form->Label2)->text()), u"Product GUID:");
+    expectFitted();
+    UserPick(Q(Form->ComboBox1), 1);
+    ASSERT_EQ(Text(Q(Form->Label2)->text()), u"Version:");
+    expectFitted();
+}
+
+class WindowBeforeShowing : public SessionFixture {
+  protected:
+    WindowBeforeShowing() {
+        Setup.AppFolder = Tool.path16() + u"/";
+        Setup.ShellService = &Shell;
+    }
+
+    WindowSetup Setup;
+};
+
+// The introduction is laid out at the width it is shown with before the
+// window is shown: showing leaves its lines as they are.
+TEST_F(WindowBeforeShowing, TheIntroductionIsLaidOutAtItsWidth) {
+    MainWindow window(Dialogs, Setup);
+    const QTextBlock first = Q(window.Form.Memo2)->document()->firstBlock();
+    ASSERT_TRUE(first.layout());
+    const int lines = first.layout()->lineCount();
+    EXPECT_GE(lines, 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(first.layout()->lineCount(), lines);
+}
+
+// A size restored before the window is shown places the controls at once,
+// so that the project loaded next is laid out at its width.
+TEST_F(WindowBeforeShowing, ARestoredSizePlacesTheControls) {
+    MainWindow window(Dialogs, Setup);
+    window.SetWidth(MainWindow::kDesignClientSize.width() + 200);
+    window.SetHeight(MainWindow::kDesignClientSize.height() + 100);
+    QPlainTextEdit* whatsNew = Q(window.Form.Memo1);
+    EXPECT_EQ(whatsNew->size(), QSize(308 + 200, 188 + 100));
+    EXPECT_EQ(Q(window.Form.Memo2)->width(), 664 + 200);
+    EXPECT_EQ(Q(window.Form.Button5)->y(), 605 + 100);
+    // The box has taken its width: its viewport fills it, less the frame and
+    // the scroll bar.
+    EXPECT_EQ(whatsNew->viewport()->width(),
+              whatsNew->contentsRect().width() - whatsNew->verticalScrollBar()->sizeHint().width());
 }
 
 // Whatever frame the platform draws, the client area opens at the designed
