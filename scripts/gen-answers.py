@@ -174,10 +174,10 @@ def crlf(*lines):
     return "".join(line + "\r\n" for line in lines).encode()
 
 
-# Part 1.1's example: a UTF-8 document given General/AppName, General/x64,
+# The INI worked example: a UTF-8 document given General/AppName, General/x64,
 # Info/Method and General/AppName again.
 INI_EXAMPLE = b"\xEF\xBB\xBF" + crlf("[General]", "AppName=Demo", "x64=0", "", "[Info]", "Method=1", "")
-# Part 2.2's worked example in code page 1252, without and with the lines
+# The update.txt worked example in code page 1252, without and with the lines
 # for updaters up to 4.4 (D is the download link).
 UPDATE_EXAMPLE = crlf("[Update]", "Version=1.1", "URL=D", "", "[1.1]", "0=Added new features",
                       "1=Fixed some bugs", "", "[1.0]", "0=Added new features",
