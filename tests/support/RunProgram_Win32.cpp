@@ -102,11 +102,19 @@ ProgramRun run(const std::string& built, const std::vector<std::string>& argumen
     startup.hStdOutput = appendTo ? appended : outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
-    const bool started =
-        CreateProcessW(reinterpret_cast<const wchar_t*>(application.c_str()),
-                       reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE,
-                       DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
-    const DWORD error = started ? 0 : GetLastError();
+    bool started = false;
+    DWORD error = 0;
+    // Under Wine two programs started at once by two threads now and then
+    // fail with ERROR_INTERNAL_ERROR; the next try starts them.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        started = CreateProcessW(reinterpret_cast<const wchar_t*>(application.c_str()),
+                                 reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE,
+                                 DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+        error = started ? 0 : GetLastError();
+        if (started || error != ERROR_INTERNAL_ERROR)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     for (HANDLE file : {input, appended})
