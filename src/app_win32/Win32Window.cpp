@@ -356,14 +356,18 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         if (row.Flags & FlagTypingAllowed)
             SetWindowTextW(handle, Wide(text));
         // The closed box as high as its row: the selection field takes
-        // what the frame leaves.
-        RECT closed{};
-        GetWindowRect(handle, &closed);
-        const auto field = static_cast<int>(SendMessageW(handle, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+        // what the frame leaves (measured again, the frame may follow it).
         const int wanted = Scaled(row.Geometry.Height);
-        if (field > 0 && closed.bottom - closed.top != wanted)
-            SendMessageW(handle, CB_SETITEMHEIGHT, WPARAM(-1),
-                         std::max<LONG>(1, field + wanted - (closed.bottom - closed.top)));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT closed{};
+            GetWindowRect(handle, &closed);
+            const auto field =
+                static_cast<int>(SendMessageW(handle, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+            const int off = wanted - static_cast<int>(closed.bottom - closed.top);
+            if (field <= 0 || off == 0)
+                break;
+            SendMessageW(handle, CB_SETITEMHEIGHT, WPARAM(-1), std::max(1, field + off));
+        }
         Form.*std::get<DropDownList * TForm1::*>(row.Slot) = list.get();
         made = std::move(list);
         break;

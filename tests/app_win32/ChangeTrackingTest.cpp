@@ -38,7 +38,9 @@ const Typing kTyping[] = {
 };
 
 TEST_F(ChangeTracking, TypingMarksEveryEditBoxAndTheProgramsTextDoesNot) {
-    Pick("ComboBox1", kMethodUpdaterIni); // so that Edit2 takes typing
+    // So that Edit2 takes typing.
+    Form->ComboBox1->SetItemIndex(kMethodUpdaterIni);
+    Form->RefreshVersionSource();
     for (const Typing& typing : kTyping) {
         for (const char* name : kEditBoxes) {
             SCOPED_TRACE(std::string(typing.Name) + " into " + name);
@@ -62,7 +64,7 @@ TEST_F(ChangeTracking, SetWindowTextIsTheProgramsAndLeavesTheFlagClear) {
     SetWindowTextW(Control("Edit7"), L"-usefileversion");
     EXPECT_FALSE(Modified("Edit7"));
     Type("Edit7", u"x");
-    Form->Edit7->SetText(u"-usefileversionx"); // the text it shows: left alone
+    Form->Edit7->SetText(TextOf("Edit7")); // the text it shows: left alone
     EXPECT_TRUE(Modified("Edit7"));
     Form->Edit7->SetText(u"other");
     EXPECT_FALSE(Modified("Edit7"));

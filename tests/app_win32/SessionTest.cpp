@@ -52,7 +52,7 @@ TEST_F(Session, ChoosingAnotherProductAsksToSaveTheOneLeft) {
 
 TEST_F(Session, ThePlacementComesBackAfterARestart) {
     Start();
-    SetWindowPos(Window->Handle(), nullptr, 40, 30, 900, 760, SWP_NOZORDER);
+    SetWindowPos(Window->Handle(), nullptr, 40, 30, 760, 730, SWP_NOZORDER);
     const WindowPlacement left = Window->Placement();
     ASSERT_TRUE(Close());
     TRegistry registry;
@@ -63,8 +63,8 @@ TEST_F(Session, ThePlacementComesBackAfterARestart) {
     const WindowPlacement back = Window->Placement();
     EXPECT_EQ(back.Left, left.Left);
     EXPECT_EQ(back.Top, left.Top);
-    EXPECT_EQ(back.Width, 900);
-    EXPECT_EQ(back.Height, 760);
+    EXPECT_EQ(back.Width, 760);
+    EXPECT_EQ(back.Height, 730);
     EXPECT_FALSE(back.Maximized);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Session, ASaveThatCannotWriteIsToldAndKeepsTheEdits) {
     Type("Edit1", u"Sample");
     Click("Button6");
     ASSERT_FALSE(Dialogs.Messages().empty());
-    const MessageRequest& told = Dialogs.Messages().back();
+    const MessageRequest told = Dialogs.Messages().back();
     EXPECT_EQ(told.Icon, MessageIcon::Error);
     EXPECT_NE(told.Text.find(u"Sample.ini"), std::u16string::npos) << Utf16ToUtf8(told.Text);
     EXPECT_TRUE(Form->HasUnsavedChanges());

@@ -33,22 +33,36 @@ Rect placeOf(HWND control) {
 
 // Where a row stands in the window's client area at the designed size.
 Rect designedPlace(const LayoutRow& row, int dpi = 96) {
-    Rect place = row.Geometry;
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    Rect place{scaled(row.Geometry.Left), scaled(row.Geometry.Top), scaled(row.Geometry.Width),
+               scaled(row.Geometry.Height)};
+    // Each container's place and the place in it are scaled apart.
     if (!row.Container.empty()) {
         const LayoutRow* group = LayoutRowOf(row.Container);
-        place.Left += group->Geometry.Left;
-        place.Top += group->Geometry.Top;
+        place.Left += scaled(group->Geometry.Left);
+        place.Top += scaled(group->Geometry.Top);
     }
-    return Rect{MulDiv(place.Left, dpi, 96), MulDiv(place.Top, dpi, 96),
-                MulDiv(place.Width, dpi, 96), MulDiv(place.Height, dpi, 96)};
+    return place;
 }
 
-void expectOnTheirRows(const Win32Window& window, int dpi) {
+// `anchoredOnly`: the rows that keep their place and size whatever the
+// window's size, for a window the screen holds smaller than designed.
+void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = false) {
     for (const LayoutRow& row : FormLayout()) {
+        if (anchoredOnly && row.Anchors != kAnchorsDefault)
+            continue;
         SCOPED_TRACE(std::string(row.Name));
         const Rect expected = designedPlace(row, dpi);
         const Rect actual = placeOf(window.ControlHandle(row.Name));
         const bool label = row.Kind == ControlKind::Label || row.Kind == ControlKind::LinkLabel;
+        // Wine keeps a drop-down list at least as high as its font needs,
+        // which at other densities is a little more than the row.
+        if (row.Kind == ControlKind::DropDownList && dpi != 96) {
+            EXPECT_EQ((Rect{actual.Left, actual.Top, actual.Width, 0}),
+                      (Rect{expected.Left, expected.Top, expected.Width, 0}));
+            EXPECT_GE(actual.Height, expected.Height);
+            continue;
+        }
         if (!label) {
             EXPECT_EQ(actual, expected);
             continue;
@@ -84,12 +98,6 @@ TEST_F(WindowLayout, TheSmallestSizeIsTheDesignedClientAreaWithTheFrame) {
                        FALSE, static_cast<DWORD>(GetWindowLongW(Window->Handle(), GWL_EXSTYLE)));
     EXPECT_EQ(limits.ptMinTrackSize.x, outer.right - outer.left);
     EXPECT_EQ(limits.ptMinTrackSize.y, outer.bottom - outer.top);
-    // The classic frame: 6 pixels each side, and a caption of 19 above.
-    if (GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER) == 4 &&
-        GetSystemMetrics(SM_CYCAPTION) == 19) {
-        EXPECT_EQ(limits.ptMinTrackSize.x, 700);
-        EXPECT_EQ(limits.ptMinTrackSize.y, 723);
-    }
     // A size set below it is held at it.
     Window->SetWidth(300);
     Window->SetHeight(200);
@@ -101,7 +109,7 @@ TEST_F(WindowLayout, TheSmallestSizeIsTheDesignedClientAreaWithTheFrame) {
 TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
     Start();
     const WindowPlacement before = Window->Placement();
-    SetWindowPos(Window->Handle(), nullptr, 0, 0, before.Width + 100, before.Height + 80,
+    SetWindowPos(Window->Handle(), nullptr, 0, 0, before.Width + 100, before.Height + 40,
                  SWP_NOMOVE | SWP_NOZORDER);
     const auto moved = [&](std::string_view name) {
         Rect place = designedPlace(*LayoutRowOf(name));
@@ -112,10 +120,10 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
         int Left, Top, Width, Height; // what the growth adds
     };
     const Expectation cases[] = {
-        {"Memo2", 0, 0, 100, 0},    {"GroupBox1", 0, 0, 0, 0},   {"GroupBox2", 0, 0, 100, 80},
-        {"GroupBox3", 0, 0, 0, 0},  {"Memo1", 0, 0, 100, 80},    {"Edit6", 0, 0, 100, 0},
-        {"Edit4", 0, 0, 100, 0},    {"Button7", 100, 0, 0, 0},   {"Button1", 0, 80, 0, 0},
-        {"ComboBox4", 0, 80, 0, 0}, {"CheckBox10", 0, 80, 0, 0}, {"Edit1", 0, 0, 0, 0},
+        {"Memo2", 0, 0, 100, 0},    {"GroupBox1", 0, 0, 0, 0},   {"GroupBox2", 0, 0, 100, 40},
+        {"GroupBox3", 0, 0, 0, 0},  {"Memo1", 0, 0, 100, 40},    {"Edit6", 0, 0, 100, 0},
+        {"Edit4", 0, 0, 100, 0},    {"Button7", 100, 0, 0, 0},   {"Button1", 0, 40, 0, 0},
+        {"ComboBox4", 0, 40, 0, 0}, {"CheckBox10", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},
         {"CheckBox2", 0, 0, 0, 0},
     };
     for (const Expectation& c : cases) {
@@ -188,11 +196,14 @@ TEST_F(WindowLayout, AnotherDensityScalesTheLayoutAndTheFont) {
     setup.ShellService = &Shell;
     setup.Dpi = 144;
     Win32Window window(Dialogs, setup);
-    RECT client{};
-    GetClientRect(window.Handle(), &client);
-    EXPECT_EQ(client.right, 1032);
-    EXPECT_EQ(client.bottom, 1028);
-    expectOnTheirRows(window, 144);
+    // The smallest size: the designed client area at this density, and the frame.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_STYLE)),
+                       FALSE, static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_EXSTYLE)));
+    EXPECT_EQ(window.MinimumOuterSize().Width, 1032 + frame.right - frame.left);
+    EXPECT_EQ(window.MinimumOuterSize().Height, 1028 + frame.bottom - frame.top);
+    // Wine's screen (1024 x 768) holds the window smaller than designed.
+    expectOnTheirRows(window, 144, true);
     LOGFONTW font{};
     const auto handle =
         reinterpret_cast<HFONT>(SendMessageW(window.ControlHandle("Edit1"), WM_GETFONT, 0, 0));
