@@ -26,6 +26,15 @@ struct EditBoxLook {
 std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text,
                                                         const EditBoxLook& look);
 
+// The lines an existing multi-line edit control shows (`window` is its
+// HWND), read the same way; what the window's own What's New box uses, so
+// that it and the hidden box give the same lines.
+std::vector<std::u16string> EditControlLines(void* window);
+
+// The font both boxes are drawn in: a family at a character height in
+// pixels. An HFONT, freed with DeleteObject; null when none could be made.
+void* CreateBoxFont(std::u16string_view family, int pixels);
+
 // Whether the system has the font family itself: asked for a family it
 // lacks, it gives another font, which would break the lines elsewhere.
 bool SystemHasFont(std::u16string_view family);

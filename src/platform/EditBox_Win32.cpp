@@ -41,14 +41,47 @@ std::u16string withCrLf(std::u16string_view text) {
 }
 
 Font makeFont(std::u16string_view family, int pixels) {
-    const std::u16string name(family);
-    return Font(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE,
-                            reinterpret_cast<const wchar_t*>(name.c_str())));
+    return Font(static_cast<HFONT>(CreateBoxFont(family, pixels)));
+}
+
+// Each displayed line of the control, cut from `shown`, the text it holds.
+std::vector<std::u16string> linesOf(HWND box, const std::u16string& shown) {
+    std::vector<std::u16string> lines;
+    const auto count = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    lines.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const auto start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+        if (start < 0 || static_cast<size_t>(start) > shown.size())
+            break;
+        const auto length = SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        const size_t from = static_cast<size_t>(start);
+        lines.push_back(
+            shown.substr(from, std::min(static_cast<size_t>(std::max<LRESULT>(length, 0)),
+                                        shown.size() - from)));
+    }
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
 }
 
 } // namespace
+
+void* CreateBoxFont(std::u16string_view family, int pixels) {
+    const std::u16string name(family);
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, reinterpret_cast<const wchar_t*>(name.c_str()));
+}
+
+std::vector<std::u16string> EditControlLines(void* window) {
+    const auto box = static_cast<HWND>(window);
+    const auto length = static_cast<int>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    std::u16string shown(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
+    const int got = GetWindowTextW(box, reinterpret_cast<wchar_t*>(shown.data()),
+                                   static_cast<int>(shown.size()));
+    shown.resize(static_cast<size_t>(std::max(got, 0)));
+    return linesOf(box, shown);
+}
 
 bool SystemHasFont(std::u16string_view family) {
     Font font = makeFont(family, 11);
@@ -96,22 +129,7 @@ std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text
     if (static_cast<size_t>(SendMessageW(box.get(), WM_GETTEXTLENGTH, 0, 0)) != shown.size())
         return std::nullopt;
 
-    std::vector<std::u16string> lines;
-    const auto count = static_cast<int>(SendMessageW(box.get(), EM_GETLINECOUNT, 0, 0));
-    lines.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const auto start = SendMessageW(box.get(), EM_LINEINDEX, static_cast<WPARAM>(i), 0);
-        if (start < 0 || static_cast<size_t>(start) > shown.size())
-            break;
-        const auto length = SendMessageW(box.get(), EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-        const size_t from = static_cast<size_t>(start);
-        lines.push_back(
-            shown.substr(from, std::min(static_cast<size_t>(std::max<LRESULT>(length, 0)),
-                                        shown.size() - from)));
-    }
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
+    return linesOf(box.get(), shown);
 }
 
 } // namespace tarvel

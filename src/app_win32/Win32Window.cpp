@@ -1,0 +1,520 @@
+#include "app_win32/Win32Window.h"
+
+#include "app_win32/WideText.h"
+#include "app_win32/Win32Button.h"
+#include "app_win32/Win32CheckBox.h"
+#include "app_win32/Win32DropDownList.h"
+#include "app_win32/Win32Label.h"
+#include "app_win32/Win32MultiLineBox.h"
+#include "app_win32/Win32TextBox.h"
+#include "core/Captions.h"
+#include "platform/EditBox.h"
+#include "platform/Error.h"
+#include "platform/SystemShell.h"
+#include "platform/TextUtil.h"
+#include "platform/WindowsError.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace tarvel {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TForm1";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+// Posted at an activation: the form's handler runs once the activation
+// itself is over, so a message it shows does not interrupt it.
+constexpr UINT kActivated = WM_APP + 1;
+// The controls' identifiers: the row's index after this.
+constexpr int kFirstControlId = 1000;
+// How far a drop-down list's list reaches below the closed box, at 96 dpi.
+constexpr int kDroppedListHeight = 160;
+// The text colours of the link labels and of the introduction.
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+void registerClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    static_cast<void>(registered);
+}
+
+[[noreturn]] void throwLastError(std::u16string message) {
+    throw Exception(Error{std::move(message), LastSystemError()});
+}
+
+} // namespace
+
+Win32Window::Win32Window(Dialogs& dialogs, Win32WindowSetup setup)
+    : OwnShell(setup.ShellService ? nullptr : std::make_unique<SystemShell>()),
+      Form(dialogs, setup.ShellService ? *setup.ShellService : *OwnShell, setup.AppFolder),
+      Setup(std::move(setup)) {
+    Density = Setup.Dpi > 0 ? Setup.Dpi : screenDpi();
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common);
+    Font = static_cast<HFONT>(CreateBoxFont(kFormFont.Family, Scaled(kFormFont.PixelHeight)));
+    registerClass();
+    RECT outer{0, 0, Scaled(kDesignClientSize.Width), Scaled(kDesignClientSize.Height)};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    const std::u16string title(kApplicationTitle);
+    Window = CreateWindowExW(kExStyle, kWindowClass, Wide(title), kStyle, CW_USEDEFAULT,
+                             CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!Window)
+        throwLastError(u"Cannot create the main window.");
+    SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    Form.Window = this;
+    BuildControls();
+    BuildStatusBar();
+    BuildToolTips();
+    BuildPopupMenu();
+    ArrangeTabOrder();
+    Built = true;
+    LayOutControls();
+    CenterOnScreen();
+    if (Setup.Created)
+        Setup.Created(Window);
+    Form.Create();
+}
+
+Win32Window::~Win32Window() {
+    if (Window && IsWindow(Window)) {
+        // The controls' objects go after their windows, which call them
+        // until they are destroyed.
+        Setup.QuitOnClose = false;
+        DestroyWindow(Window);
+    }
+    if (Font)
+        DeleteObject(Font);
+}
+
+int Win32Window::Scaled(int pixels) const {
+    return MulDiv(pixels, Density, 96);
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        Command(wParam, lParam);
+        return 0;
+    case WM_SIZE:
+        if (Built)
+            LayOutControls();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        const Size minimum = MinimumOuterSize();
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = POINT{minimum.Width, minimum.Height};
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(Window, focus))
+                LastFocus = focus;
+            return 0;
+        }
+        if (!HIWORD(wParam)) {
+            PostMessageW(Window, kActivated, 0, 0);
+            if (LastFocus && IsWindow(LastFocus))
+                SetFocus(LastFocus);
+            else if (HWND first = GetNextDlgTabItem(Window, nullptr, FALSE))
+                SetFocus(first);
+            return 0;
+        }
+        break;
+    case kActivated:
+        Form.Activate();
+        return 0;
+    case WM_CLOSE:
+        if (Form.Close())
+            DestroyWindow(Window);
+        return 0;
+    case WM_DESTROY:
+        if (Setup.QuitOnClose)
+            PostQuitMessage(0);
+        return 0;
+    case WM_CTLCOLORSTATIC: {
+        const auto control = reinterpret_cast<HWND>(lParam);
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        if (IsLink(control)) {
+            SetTextColor(dc, kLinkColour);
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        const LRESULT brush = DefWindowProcW(Window, message, wParam, lParam);
+        if (const LayoutRow* row = LayoutRowOf("Memo2");
+            row && (row->Flags & FlagGreyText) && control == ControlHandle(row->Name))
+            SetTextColor(dc, kGreyTextColour);
+        return brush;
+    }
+    case WM_SETCURSOR:
+        if (IsLink(reinterpret_cast<HWND>(wParam))) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == ControlHandle("ComboApps") && Menu) {
+            int x = static_cast<short>(LOWORD(lParam));
+            int y = static_cast<short>(HIWORD(lParam));
+            // From the keyboard: below the list.
+            if (x == -1 && y == -1) {
+                RECT list{};
+                GetWindowRect(reinterpret_cast<HWND>(wParam), &list);
+                x = list.left;
+                y = list.bottom;
+            }
+            Menu->Popup(x, y);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}
+
+void Win32Window::Command(WPARAM wParam, LPARAM lParam) {
+    const auto from = reinterpret_cast<HWND>(lParam);
+    if (NativeControl* control = from ? ControlOf(from) : nullptr) {
+        control->Notify(HIWORD(wParam));
+        return;
+    }
+    // Enter, from the dialog keys: a focused push button is clicked, as in
+    // a dialog; anything else ignores it, and Escape closes nothing.
+    if (!from && LOWORD(wParam) == IDOK) {
+        const HWND focus = GetFocus();
+        if (ControlOf(focus) && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
+                                 (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            SendMessageW(focus, BM_CLICK, 0, 0);
+    }
+}
+
+NativeControl* Win32Window::ControlOf(HWND handle) const {
+    if (!handle)
+        return nullptr;
+    for (const auto& control : Controls)
+        if (control && control->Handle == handle)
+            return control.get();
+    return nullptr;
+}
+
+bool Win32Window::IsLink(HWND handle) const {
+    const auto* label = dynamic_cast<const Win32Label*>(ControlOf(handle));
+    return label && label->Link();
+}
+
+HWND Win32Window::ControlHandle(std::string_view name) const {
+    if (name == "StatusBar1")
+        return Bar ? Bar->Handle : nullptr;
+    const std::span<const LayoutRow> rows = FormLayout();
+    for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i)
+        if (rows[i].Name == name)
+            return Controls[i]->Handle;
+    return nullptr;
+}
+
+// Makes the control of a row, puts it in the form's slot and binds its
+// event to the row's handler.
+std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, size_t index) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD extended = 0;
+    const wchar_t* className = L"STATIC";
+    if (!(row.Flags & FlagHidden))
+        style |= WS_VISIBLE;
+    if (row.Flags & FlagDisabled)
+        style |= WS_DISABLED;
+    if (row.Tab != kNoTab && row.Kind != ControlKind::GroupBox)
+        style |= WS_TABSTOP;
+    switch (row.Kind) {
+    case ControlKind::GroupBox:
+        className = L"BUTTON";
+        style |= BS_GROUPBOX;
+        break;
+    case ControlKind::Label:
+        style |= SS_LEFT | SS_NOPREFIX;
+        break;
+    case ControlKind::LinkLabel:
+        style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+        break;
+    case ControlKind::TextBox:
+        className = L"EDIT";
+        extended |= WS_EX_CLIENTEDGE;
+        style |= ES_LEFT | ES_AUTOHSCROLL;
+        break;
+    case ControlKind::MultiLineBox:
+        // As tarvel.exe's hidden box, so both break the lines alike.
+        className = L"EDIT";
+        extended |= WS_EX_CLIENTEDGE;
+        style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (row.Flags & FlagReadOnly)
+            style |= ES_READONLY;
+        if (row.Flags & FlagVerticalScrollBar)
+            style |= WS_VSCROLL;
+        break;
+    case ControlKind::CheckBox:
+        className = L"BUTTON";
+        style |= BS_AUTOCHECKBOX;
+        break;
+    case ControlKind::DropDownList:
+        className = L"COMBOBOX";
+        style |= WS_VSCROLL | ((row.Flags & FlagTypingAllowed) ? CBS_DROPDOWN | CBS_AUTOHSCROLL
+                                                               : CBS_DROPDOWNLIST);
+        break;
+    case ControlKind::Button:
+        className = L"BUTTON";
+        style |= BS_PUSHBUTTON;
+        break;
+    }
+    const std::u16string text(row.Kind == ControlKind::MultiLineBox ? WithCrLf(row.Text)
+                                                                    : std::u16string(row.Text));
+    const int height = Scaled(row.Geometry.Height) +
+                       (row.Kind == ControlKind::DropDownList ? Scaled(kDroppedListHeight) : 0);
+    HWND handle = CreateWindowExW(
+        extended, className, row.Kind == ControlKind::DropDownList ? L"" : Wide(text), style,
+        Scaled(row.Geometry.Left), Scaled(row.Geometry.Top), Scaled(row.Geometry.Width), height,
+        Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+        GetModuleHandleW(nullptr), nullptr);
+    if (!handle) {
+        std::u16string message = u"Cannot create the control ";
+        message.append(row.Name.begin(), row.Name.end());
+        throwLastError(message + u".");
+    }
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+
+    const auto run = [this, handler = row.Event] { Form.Run(handler); };
+    std::unique_ptr<NativeControl> made;
+    switch (row.Kind) {
+    case ControlKind::GroupBox:
+        made = std::make_unique<NativeControl>(handle);
+        break;
+    case ControlKind::Label:
+    case ControlKind::LinkLabel: {
+        auto label = std::make_unique<Win32Label>(handle, row.Kind == ControlKind::LinkLabel);
+        // A longer caption the program gives it later is fitted at once.
+        label->CaptionChanged = [this, index] {
+            FitLabel(index);
+            LayOutControls();
+        };
+        Form.*std::get<Label * TForm1::*>(row.Slot) = label.get();
+        made = std::move(label);
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto box = std::make_unique<Win32TextBox>(handle);
+        Form.*std::get<TextBox * TForm1::*>(row.Slot) = box.get();
+        made = std::move(box);
+        break;
+    }
+    case ControlKind::MultiLineBox: {
+        auto box = std::make_unique<Win32MultiLineBox>(handle);
+        Form.*std::get<MultiLineBox * TForm1::*>(row.Slot) = box.get();
+        made = std::move(box);
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto box = std::make_unique<Win32CheckBox>(handle);
+        Form.*std::get<CheckBox * TForm1::*>(row.Slot) = box.get();
+        made = std::move(box);
+        break;
+    }
+    case ControlKind::DropDownList: {
+        auto list = std::make_unique<Win32DropDownList>(handle);
+        for (std::u16string_view item : row.Items)
+            list->AddItem(item);
+        list->SetItemIndex(row.Selected);
+        if (row.Flags & FlagTypingAllowed)
+            SetWindowTextW(handle, Wide(text));
+        // The closed box as high as its row: the selection field takes
+        // what the frame leaves (measured again, the frame may follow it).
+        const int wanted = Scaled(row.Geometry.Height);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT closed{};
+            GetWindowRect(handle, &closed);
+            const auto field =
+                static_cast<int>(SendMessageW(handle, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+            const int off = wanted - static_cast<int>(closed.bottom - closed.top);
+            if (field <= 0 || off == 0)
+                break;
+            SendMessageW(handle, CB_SETITEMHEIGHT, WPARAM(-1), std::max(1, field + off));
+        }
+        Form.*std::get<DropDownList * TForm1::*>(row.Slot) = list.get();
+        made = std::move(list);
+        break;
+    }
+    case ControlKind::Button: {
+        auto button = std::make_unique<Win32Button>(handle);
+        Form.*std::get<Button * TForm1::*>(row.Slot) = button.get();
+        made = std::move(button);
+        break;
+    }
+    }
+    if (row.Event)
+        made->OnEvent = run;
+    return made;
+}
+
+void Win32Window::BuildControls() {
+    const std::span<const LayoutRow> rows = FormLayout();
+    Controls.reserve(rows.size());
+    CaptionWidths.assign(rows.size(), 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Controls.push_back(MakeControl(rows[i], i));
+        FitLabel(i);
+    }
+}
+
+void Win32Window::FitLabel(size_t index) {
+    if (const auto* label = dynamic_cast<const Win32Label*>(Controls[index].get()))
+        CaptionWidths[index] = label->CaptionWidth();
+}
+
+void Win32Window::BuildStatusBar() {
+    Bar = std::make_unique<Win32StatusBar>(Window, Font, Density);
+    if (!Bar->Handle)
+        throwLastError(u"Cannot create the status bar.");
+    Bar->OnMouseDown = [this](MouseButton button, int x) {
+        Form.Run([this, button, x] { Form.StatusBar1MouseDown(button, x); });
+    };
+    Form.StatusBar1 = Bar.get();
+}
+
+void Win32Window::BuildToolTips() {
+    Tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
+    if (!Tips)
+        return;
+    SendMessageW(Tips, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    const std::span<const LayoutRow> rows = FormLayout();
+    Hints.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Hint.empty())
+            continue;
+        Hints.emplace_back(rows[i].Hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = Window;
+        tool.uId = reinterpret_cast<UINT_PTR>(Controls[i]->Handle);
+        tool.lpszText = const_cast<wchar_t*>(Wide(Hints.back()));
+        SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Win32Window::BuildPopupMenu() {
+    Menu = std::make_unique<Win32PopupMenu>(Window);
+    for (const MenuRow& row : PopupMenuItems()) {
+        Win32MenuItem& item = Menu->Add(row.Caption);
+        item.OnClick = [this, handler = row.Event] { Form.Run(handler); };
+        Form.*row.Slot = &item;
+    }
+    Form.PopupMenu1 = Menu.get();
+}
+
+// Tab goes through the controls in the order of the window's children
+// (the z-order): the focusable ones first, in tab order; the group boxes
+// last, under the controls they hold, which paint over them.
+void Win32Window::ArrangeTabOrder() {
+    HWND previous = HWND_TOP;
+    for (const LayoutRow* row : TabOrder()) {
+        const HWND handle = ControlHandle(row->Name);
+        SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = handle;
+    }
+    for (const LayoutRow& row : FormLayout())
+        if (row.Kind == ControlKind::GroupBox)
+            SetWindowPos(ControlHandle(row.Name), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32Window::LayOutControls() {
+    RECT client{};
+    GetClientRect(Window, &client);
+    const Size current{client.right - client.left, client.bottom - client.top};
+    const Size designed{Scaled(kDesignClientSize.Width), Scaled(kDesignClientSize.Height)};
+    const std::span<const LayoutRow> rows = FormLayout();
+    // Each row's place in the window's client area; containers come first.
+    std::vector<Rect> placed(rows.size());
+    for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i) {
+        const LayoutRow& row = rows[i];
+        Rect container{0, 0, current.Width, current.Height};
+        Size containerDesigned = designed;
+        if (!row.Container.empty()) {
+            for (size_t c = 0; c < i; ++c)
+                if (rows[c].Name == row.Container) {
+                    container = placed[c];
+                    containerDesigned = {Scaled(rows[c].Geometry.Width),
+                                         Scaled(rows[c].Geometry.Height)};
+                }
+        }
+        const Rect design{Scaled(row.Geometry.Left), Scaled(row.Geometry.Top),
+                          Scaled(row.Geometry.Width), Scaled(row.Geometry.Height)};
+        Rect place = AnchoredGeometry(design, row.Anchors, containerDesigned,
+                                      {container.Width, container.Height});
+        place.Left += container.Left;
+        place.Top += container.Top;
+        placed[i] = place;
+        int width = std::max(place.Width, CaptionWidths[i]);
+        int height = place.Height;
+        if (row.Kind == ControlKind::DropDownList)
+            height += Scaled(kDroppedListHeight);
+        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (Bar)
+        Bar->Resize();
+}
+
+std::u16string Win32Window::Caption() const {
+    return WindowText(Window);
+}
+
+void Win32Window::SetCaption(std::u16string_view caption) {
+    const std::u16string text(caption);
+    SetWindowTextW(Window, Wide(text));
+}
+
+int RunMessageLoop(HWND window) {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsWindow(window) && IsDialogMessageW(window, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace tarvel
