@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,14 @@ void prepare() {
     Starter = folder / "bench" / "win32" / "window_starter.exe";
     Bare = folder / "bench" / "win32" / "bare_window.exe";
     Tool = folder / "src" / "app_win32" / "TarvelConfig.exe";
+    // The per-user folder an installation provides: without it the tool
+    // opens with an error box before its window.
+    if (const passwd* user = ::getpwuid(::getuid())) {
+        std::error_code ignored;
+        fs::create_directories(folder / "wineprefix" / "drive_c" / "users" / user->pw_name /
+                                   "AppData" / "Roaming" / "Tarvel Updater",
+                               ignored);
+    }
 }
 
 // Seconds from start to shown window of one run of the program, or a
@@ -58,13 +68,14 @@ double timeStart(const fs::path& program) {
     const std::string target = windowsPath(program);
     char* argv[] = {const_cast<char*>(wineRun.c_str()), const_cast<char*>(starter.c_str()),
                     const_cast<char*>(target.c_str()), nullptr};
+    // Close-on-exec: a Wine server that the run starts, and that outlives
+    // it, must not hold the pipe open.
     int pipe[2];
-    if (::pipe(pipe) != 0)
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
         return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, wineRun.c_str(), &actions, nullptr, argv, environ);
