@@ -23,7 +23,9 @@ namespace tarvel {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
-constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Without WS_CLIPCHILDREN: the window paints the inside of the group boxes,
+// which draw only their frame and title.
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 // Posted at an activation: the form's handler runs once the activation
 // itself is over, so a message it shows does not interrupt it.
@@ -486,15 +488,39 @@ void Win32Window::LayOutControls() {
         place.Left += container.Left;
         place.Top += container.Top;
         placed[i] = place;
+    }
+    for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i) {
+        const Rect& place = placed[i];
         int width = std::max(place.Width, CaptionWidths[i]);
+        if (rows[i].Kind == ControlKind::CheckBox)
+            width = std::min(width, RoomBeside(rows, placed, i));
         int height = place.Height;
-        if (row.Kind == ControlKind::DropDownList)
+        if (rows[i].Kind == ControlKind::DropDownList)
             height += Scaled(kDroppedListHeight);
         SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Bar)
         Bar->Resize();
+}
+
+// A check box drawn as wide as its row would hide what a later control of
+// its container shows beside it on the same line ("App installed for All
+// Users" reaches into "App is 64-bit"): it ends where that control begins.
+int Win32Window::RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                            size_t index) const {
+    const Rect& self = placed[index];
+    int room = self.Width;
+    for (size_t other = index + 1; other < rows.size(); ++other) {
+        const Rect& next = placed[other];
+        if (rows[other].Container != rows[index].Container || next.Left <= self.Left)
+            continue;
+        const bool sameLine =
+            next.Top < self.Top + self.Height && self.Top < next.Top + next.Height;
+        if (sameLine && next.Left < self.Left + room)
+            room = next.Left - self.Left;
+    }
+    return room;
 }
 
 std::u16string Win32Window::Caption() const {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,8 @@ class Win32Window : public FormWindow {
     void ArrangeTabOrder();
     void LayOutControls();
     void FitLabel(size_t index);
+    int RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                   size_t index) const;
     void CenterOnScreen();
     void Command(WPARAM wParam, LPARAM lParam);
     NativeControl* ControlOf(HWND handle) const;

@@ -63,6 +63,14 @@ void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = f
             EXPECT_GE(actual.Height, expected.Height);
             continue;
         }
+        // A check box ends where a control beside it begins.
+        if (row.Name == "CheckBox7") {
+            const Rect beside = designedPlace(*LayoutRowOf("CheckBox8"), dpi);
+            EXPECT_EQ((Rect{actual.Left, actual.Top, 0, actual.Height}),
+                      (Rect{expected.Left, expected.Top, 0, expected.Height}));
+            EXPECT_EQ(actual.Left + actual.Width, beside.Left);
+            continue;
+        }
         if (!label) {
             EXPECT_EQ(actual, expected);
             continue;
