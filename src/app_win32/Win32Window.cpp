@@ -88,10 +88,20 @@ Win32Window::Win32Window(Dialogs& dialogs, Win32WindowSetup setup)
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     Form.Window = this;
-    BuildControls();
-    BuildStatusBar();
-    BuildToolTips();
-    BuildPopupMenu();
+    try {
+        BuildControls();
+        BuildStatusBar();
+        BuildToolTips();
+        BuildPopupMenu();
+    } catch (...) {
+        // The controls' objects go with this half-made window; their
+        // windows must not outlive them.
+        DestroyWindow(Window);
+        Window = nullptr;
+        if (Font)
+            DeleteObject(Font);
+        throw;
+    }
     ArrangeTabOrder();
     Built = true;
     LayOutControls();
@@ -174,8 +184,7 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
         const LRESULT brush = DefWindowProcW(Window, message, wParam, lParam);
-        if (const LayoutRow* row = LayoutRowOf("Memo2");
-            row && (row->Flags & FlagGreyText) && control == ControlHandle(row->Name))
+        if (std::find(GreyTexts.begin(), GreyTexts.end(), control) != GreyTexts.end())
             SetTextColor(dc, kGreyTextColour);
         return brush;
     }
@@ -313,6 +322,8 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         throwLastError(message + u".");
     }
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    if (row.Flags & FlagGreyText)
+        GreyTexts.push_back(handle);
 
     const auto run = [this, handler = row.Event] { Form.Run(handler); };
     std::unique_ptr<NativeControl> made;

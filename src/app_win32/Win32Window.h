@@ -109,6 +109,8 @@ class Win32Window : public FormWindow {
     std::vector<std::unique_ptr<NativeControl>> Controls;
     // Each row's width as its caption needs it (labels only), 0 for none.
     std::vector<int> CaptionWidths;
+    // The controls whose text is grey.
+    std::vector<HWND> GreyTexts;
     // The hints' texts, which the tooltips point into.
     std::vector<std::u16string> Hints;
     std::unique_ptr<Win32StatusBar> Bar;
