@@ -1,5 +1,6 @@
 #include "app_win32/Win32Window.h"
 
+#include "app_win32/TextWidth.h"
 #include "app_win32/WideText.h"
 #include "app_win32/Win32Button.h"
 #include "app_win32/Win32CheckBox.h"
@@ -17,6 +18,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace tarvel {
 
@@ -34,6 +36,11 @@ constexpr UINT kActivated = WM_APP + 1;
 constexpr int kFirstControlId = 1000;
 // How far a drop-down list's list reaches below the closed box, at 96 dpi.
 constexpr int kDroppedListHeight = 160;
+// A check box's box, the gap before its caption and the room of its focus
+// frame, at 96 dpi.
+constexpr int kCheckBoxSize = 13;
+constexpr int kCheckBoxGap = 4;
+constexpr int kFocusMargin = 2;
 // The text colours of the link labels and of the introduction.
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
@@ -272,11 +279,13 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         className = L"BUTTON";
         style |= BS_GROUPBOX;
         break;
+    // One line, as a label that does not wrap: a caption a pixel wider
+    // than its place would otherwise lose its last word to a second line.
     case ControlKind::Label:
-        style |= SS_LEFT | SS_NOPREFIX;
+        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
         break;
     case ControlKind::LinkLabel:
-        style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
         break;
     case ControlKind::TextBox:
         className = L"EDIT";
@@ -407,9 +416,19 @@ void Win32Window::BuildControls() {
     }
 }
 
+// Labels and check boxes grow to their caption: the font grows a little
+// faster with the density than the layout's lengths do.
 void Win32Window::FitLabel(size_t index) {
-    if (const auto* label = dynamic_cast<const Win32Label*>(Controls[index].get()))
-        CaptionWidths[index] = label->CaptionWidth();
+    const NativeControl* control = Controls[index].get();
+    if (dynamic_cast<const Win32Label*>(control)) {
+        // Wine's measure runs a pixel or two short of its drawing at some
+        // sizes: the margin keeps the last character whole.
+        CaptionWidths[index] = TextWidth(control->Handle) + Scaled(kFocusMargin);
+    } else if (dynamic_cast<const Win32CheckBox*>(control)) {
+        // The box, the gap after it, the caption and its focus frame.
+        CaptionWidths[index] = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle) +
+                               Scaled(kFocusMargin);
+    }
 }
 
 void Win32Window::BuildStatusBar() {
@@ -515,13 +534,17 @@ void Win32Window::LayOutControls() {
         Bar->Resize();
 }
 
-// A check box drawn as wide as its row would hide what a later control of
-// its container shows beside it on the same line ("App installed for All
-// Users" reaches into "App is 64-bit"): it ends where that control begins.
+// A check box grown to its caption keeps within its container, and one
+// drawn as wide as its row would hide what a later control of its container
+// shows beside it on the same line ("App installed for All Users" reaches
+// into "App is 64-bit"): it ends where that control begins.
 int Win32Window::RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                             size_t index) const {
     const Rect& self = placed[index];
-    int room = self.Width;
+    int room = INT_MAX;
+    for (size_t c = 0; c < index; ++c)
+        if (rows[c].Name == rows[index].Container)
+            room = placed[c].Left + placed[c].Width - Scaled(kFocusMargin) - self.Left;
     for (size_t other = index + 1; other < rows.size(); ++other) {
         const Rect& next = placed[other];
         if (rows[other].Container != rows[index].Container || next.Left <= self.Left)
