@@ -476,8 +476,8 @@ void Win32Window::BuildPopupMenu() {
 }
 
 // Tab goes through the controls in the order of the window's children
-// (the z-order): the focusable ones first, in tab order; the group boxes
-// last, under the controls they hold, which paint over them.
+// (the z-order): the focusable ones in tab order; the group boxes last,
+// under the controls they hold, which paint over them.
 void Win32Window::ArrangeTabOrder() {
     HWND previous = HWND_TOP;
     for (const LayoutRow* row : TabOrder()) {
@@ -485,10 +485,16 @@ void Win32Window::ArrangeTabOrder() {
         SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = handle;
     }
-    for (const LayoutRow& row : FormLayout())
+    for (const LayoutRow& row : FormLayout()) {
+        // A link ("?") stays in sight over a label grown to its caption;
+        // taking no focus, it may stand anywhere in the order.
+        if (row.Kind == ControlKind::LinkLabel)
+            SetWindowPos(ControlHandle(row.Name), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (row.Kind == ControlKind::GroupBox)
             SetWindowPos(ControlHandle(row.Name), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void Win32Window::LayOutControls() {
