@@ -29,6 +29,9 @@ WINE_OWN = "HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters\\"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # The key of the Uninstall list as the .reg export names it.
 UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+# What the vendor adds to the tool's folder: the updater's distribution.
+UPDATER_FILES = ("Updater.exe", "Downloader.exe", "Languages\\English.txt",
+                 "Languages\\Deutsch.txt")
 # Where a shortcut of a per-machine installation may land: Windows puts it
 # into the common Start menu, Wine into the installing user's.
 START_MENUS = ("ProgramData/Microsoft/Windows/Start Menu",
@@ -83,7 +86,8 @@ def reg_string(values, name):
 def read_shortcut(path):
     """The target and working folder of a shell link (MS-SHLLINK): the
     local base path of its LinkInfo, and the working-folder string."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     if len(data) < 76 or struct.unpack_from("<I", data, 0)[0] != 0x4C:
         raise AssertionError(f"{path} is no shell link")
     flags = struct.unpack_from("<I", data, 0x14)[0]
@@ -107,7 +111,8 @@ def read_shortcut(path):
         pos += 2
         width = 2 if unicode else 1
         raw = data[pos:pos + count * width]
-        strings[name] = raw.decode("utf-16-le" if unicode else "cp1252")
+        # Wine counts a terminating null in, Windows does not.
+        strings[name] = raw.decode("utf-16-le" if unicode else "cp1252").rstrip("\0")
         pos += count * width
     return target, strings.get("workdir")
 
@@ -229,14 +234,14 @@ class MsiTest(unittest.TestCase):
         status, log = prefix.msiexec("/x", msi)
         self.assertEqual(status, 0, f"msiexec /x {msi} failed:\n{log_tail(log)}")
 
-    def assert_installed(self, prefix, version):
-        """The programs in their folder and nothing else of ours there, the
+    def assert_installed(self, prefix, version, others=()):
+        """The programs in their folder, beside nothing but OTHERS, the
         command line started from it, one entry in the installed programs,
         of VERSION. (The older installer carries this build's programs.)"""
         folder = prefix.unix(INSTALLED)
-        expected = sorted(os.listdir(ARGS.files))
-        self.assertEqual(sorted(os.listdir(folder)), expected)
-        for name in expected:
+        programs = sorted(os.listdir(ARGS.files))
+        self.assertEqual(sorted(os.listdir(folder)), sorted(programs + list(others)))
+        for name in programs:
             with open(os.path.join(folder, name), "rb") as a, \
                     open(os.path.join(ARGS.files, name), "rb") as b:
                 self.assertTrue(a.read() == b.read(), f"{name} differs from the build's")
@@ -262,7 +267,8 @@ class MsiTest(unittest.TestCase):
         self.assertEqual(shortcuts, [expected])
         target, workdir = read_shortcut(expected)
         self.assertEqual(target, INSTALLED + "\\TarvelConfig.exe")
-        self.assertEqual(workdir, INSTALLED)
+        # The installer names a folder with its closing backslash.
+        self.assertEqual(workdir.rstrip("\\"), INSTALLED)
 
     def assert_nothing_left(self, prefix, before):
         """Files and folders exactly as before, and the registry; but for the
@@ -308,16 +314,32 @@ class MsiTest(unittest.TestCase):
         before = prefix.snapshot()
         self.install(prefix, ARGS.older_msi)
         older_key = self.assert_installed(prefix, ARGS.older_version)
+        # The vendor puts the updater's distribution beside the programs. It
+        # is not the installer's: neither an upgrade nor a removal touches it.
+        folder = prefix.unix(INSTALLED)
+        for name in UPDATER_FILES:
+            path = os.path.join(folder, *name.split("\\"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(name.encode())
+        others = sorted({name.split("\\")[0] for name in UPDATER_FILES})
         log = self.install(prefix, ARGS.msi)
-        key = self.assert_installed(prefix, ARGS.version)
+        key = self.assert_installed(prefix, ARGS.version, others)
         self.assertNotEqual(key, older_key)
         self.assert_shortcut(prefix, log)
         # The older version over the newer is refused and changes nothing.
         status, log = prefix.msiexec("/i", ARGS.older_msi)
         self.assertNotEqual(status, 0, "the older version was installed over the newer")
-        self.assertEqual(self.assert_installed(prefix, ARGS.version), key)
+        self.assertEqual(self.assert_installed(prefix, ARGS.version, others), key)
         self.uninstall(prefix, ARGS.msi)
         self.assertEqual(prefix.products(), {})
+        self.assertEqual(prefix.shortcuts(), [])
+        self.assertEqual(sorted(os.listdir(folder)), others)
+        for name in UPDATER_FILES:
+            with open(os.path.join(folder, *name.split("\\")), "rb") as f:
+                self.assertEqual(f.read(), name.encode())
+        # Without them, nothing is left at all.
+        shutil.rmtree(folder)
         self.assert_nothing_left(prefix, before)
 
 
