@@ -5,10 +5,11 @@ the Start-menu shortcut, an upgrade from an older version and the refused
 downgrade, and nothing left behind once it is removed. Every case runs in a
 Wine prefix of its own, made fresh.
 
-Usage: msi_test.py --msi NEW.msi --older-msi OLDER.msi --files FOLDER
-                   --version X.Y.Z --older-version X.Y.Z --wine-run WINE_RUN
-                   --prefixes FOLDER [unittest arguments...]
-  FOLDER (--files) holds the programs exactly as the installer carries them.
+Usage: msi_test.py --msi NEW.msi --files FOLDER --version X.Y.Z
+                   --older-msi OLDER.msi --older-files FOLDER --older-version X.Y.Z
+                   --wine-run WINE_RUN --prefixes FOLDER [unittest arguments...]
+  --files and --older-files name the folders of the programs exactly as each
+  installer carries them.
 """
 import argparse
 import os
@@ -27,8 +28,6 @@ INSTALLER_CACHE = "windows/Installer"
 # Where Wine's user32 keeps the display settings of the programs it started.
 WINE_OWN = "HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters\\"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-# The key of the Uninstall list as the .reg export names it.
-UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 # What the vendor adds to the tool's folder: the updater's distribution.
 UPDATER_FILES = ("Updater.exe", "Downloader.exe", "Languages\\English.txt",
                  "Languages\\Deutsch.txt")
@@ -135,7 +134,8 @@ class Prefix:
         self.log_count = 0
         # Made ready by the first program, before anything is looked at.
         result = self.run("cmd", "/c", "exit")
-        test.assertEqual(result.returncode, 0, f"the prefix {self.path} is not ready: {result.stdout}")
+        test.assertEqual(result.returncode, 0,
+                         f"the prefix {self.path} is not ready: {result.stdout}")
 
     def remove(self):
         subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=self.path),
@@ -234,16 +234,17 @@ class MsiTest(unittest.TestCase):
         status, log = prefix.msiexec("/x", msi)
         self.assertEqual(status, 0, f"msiexec /x {msi} failed:\n{log_tail(log)}")
 
-    def assert_installed(self, prefix, version, others=()):
-        """The programs in their folder, beside nothing but OTHERS, the
-        command line started from it, one entry in the installed programs,
-        of VERSION. (The older installer carries this build's programs.)"""
+    def assert_installed(self, prefix, files, version, others=()):
+        """The programs of the installer (in FILES) in their folder, beside
+        nothing but OTHERS, the command line started from it, one entry in the
+        installed programs, of VERSION. (The older installer carries this
+        build's programs.)"""
         folder = prefix.unix(INSTALLED)
-        programs = sorted(os.listdir(ARGS.files))
+        programs = sorted(os.listdir(files))
         self.assertEqual(sorted(os.listdir(folder)), sorted(programs + list(others)))
         for name in programs:
             with open(os.path.join(folder, name), "rb") as a, \
-                    open(os.path.join(ARGS.files, name), "rb") as b:
+                    open(os.path.join(files, name), "rb") as b:
                 self.assertTrue(a.read() == b.read(), f"{name} differs from the build's")
         result = prefix.run(INSTALLED + "\\tarvel.exe", "--version")
         self.assertEqual((result.returncode, result.stdout.strip()), (0, f"tarvel {ARGS.version}"))
@@ -301,7 +302,7 @@ class MsiTest(unittest.TestCase):
         prefix = Prefix(self, "install")
         before = prefix.snapshot()
         log = self.install(prefix, ARGS.msi)
-        key = self.assert_installed(prefix, ARGS.version)
+        key = self.assert_installed(prefix, ARGS.files, ARGS.version)
         self.assertEqual(key.rsplit("\\", 1)[1], msi_properties(ARGS.msi)["ProductCode"])
         self.assert_shortcut(prefix, log)
         self.uninstall(prefix, ARGS.msi)
@@ -313,7 +314,7 @@ class MsiTest(unittest.TestCase):
         prefix = Prefix(self, "upgrade")
         before = prefix.snapshot()
         self.install(prefix, ARGS.older_msi)
-        older_key = self.assert_installed(prefix, ARGS.older_version)
+        older_key = self.assert_installed(prefix, ARGS.older_files, ARGS.older_version)
         # The vendor puts the updater's distribution beside the programs. It
         # is not the installer's: neither an upgrade nor a removal touches it.
         folder = prefix.unix(INSTALLED)
@@ -324,13 +325,13 @@ class MsiTest(unittest.TestCase):
                 f.write(name.encode())
         others = sorted({name.split("\\")[0] for name in UPDATER_FILES})
         log = self.install(prefix, ARGS.msi)
-        key = self.assert_installed(prefix, ARGS.version, others)
+        key = self.assert_installed(prefix, ARGS.files, ARGS.version, others)
         self.assertNotEqual(key, older_key)
         self.assert_shortcut(prefix, log)
         # The older version over the newer is refused and changes nothing.
         status, log = prefix.msiexec("/i", ARGS.older_msi)
         self.assertNotEqual(status, 0, "the older version was installed over the newer")
-        self.assertEqual(self.assert_installed(prefix, ARGS.version, others), key)
+        self.assertEqual(self.assert_installed(prefix, ARGS.files, ARGS.version, others), key)
         self.uninstall(prefix, ARGS.msi)
         self.assertEqual(prefix.products(), {})
         self.assertEqual(prefix.shortcuts(), [])
@@ -346,8 +347,8 @@ class MsiTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("--msi", "--older-msi", "--files", "--version", "--older-version", "--wine-run",
-                 "--prefixes"):
+    for name in ("--msi", "--files", "--version", "--older-msi", "--older-files",
+                 "--older-version", "--wine-run", "--prefixes"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
