@@ -19,8 +19,6 @@ class Win32Label : public Win32Control<Label> {
     void SetCaption(std::u16string_view caption) override;
 
     bool Link() const { return IsLink; }
-    // The caption's width in the control's font, in pixels.
-    int CaptionWidth() const;
 
     void Notify(WORD code) override {
         if (IsLink && code == STN_CLICKED)

@@ -4,6 +4,8 @@
 #include "platform/EditBox.h"
 #include "platform/TextUtil.h"
 
+#include <algorithm>
+
 namespace tarvel {
 
 namespace {
@@ -63,13 +65,20 @@ LRESULT CALLBACK Win32MultiLineBox::Subclassed(HWND window, UINT message, WPARAM
 }
 
 std::u16string Win32MultiLineBox::Text() const {
-    return WindowText(Handle);
+    std::u16string text = WindowText(Handle);
+    if (!Given.empty() && text == Shown)
+        return Given;
+    return text;
 }
 
 void Win32MultiLineBox::SetText(std::u16string_view text) {
-    const std::u16string shown = WithCrLf(text);
-    if (Text() == shown)
+    const std::u16string given = WithCrLf(text);
+    if (Text() == given)
         return;
+    std::u16string shown = given;
+    std::replace(shown.begin(), shown.end(), u'\0', u'\uFFFD');
+    Given = shown == given ? std::u16string() : given;
+    Shown = Given.empty() ? std::u16string() : shown;
     Setting = true;
     SetWindowTextW(Handle, Wide(shown));
     Setting = false;
@@ -78,8 +87,9 @@ void Win32MultiLineBox::SetText(std::u16string_view text) {
 
 DisplayedText Win32MultiLineBox::DisplayedLines() {
     DisplayedText displayed;
-    displayed.Empty = SendMessageW(Handle, WM_GETTEXTLENGTH, 0, 0) == 0;
-    displayed.Lines = EditControlLines(Handle);
+    const std::u16string text = Text();
+    displayed.Empty = text.empty();
+    displayed.Lines = EditControlLines(Handle, text);
     return displayed;
 }
 

@@ -2,6 +2,9 @@
 // text, the program's included; its displayed lines are the control's own
 // (EM_GETLINECOUNT, EM_LINEINDEX, EM_LINELENGTH), read as tarvel.exe reads
 // its hidden box. Tab and Escape belong to the window, not to the box.
+// The control's text ends at a NUL: one the program puts in is shown as
+// U+FFFD, as tarvel.exe lays it out, and given back while the user has not
+// changed the text, so that loading and saving a project loses nothing.
 #pragma once
 
 #include "app_win32/Win32Control.h"
@@ -24,6 +27,9 @@ class Win32MultiLineBox : public Win32Control<MultiLineBox> {
 
     WNDPROC Original = nullptr;
     bool Setting = false;
+    // The program's last text holding a NUL, and the text shown for it.
+    std::u16string Given;
+    std::u16string Shown;
 };
 
 } // namespace tarvel

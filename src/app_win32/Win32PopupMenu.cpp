@@ -29,6 +29,8 @@ Win32MenuItem& Win32PopupMenu::Add(std::u16string_view caption) {
 }
 
 void Win32PopupMenu::Popup(int x, int y) {
+    // A menu closes on a click elsewhere only when its owner is in front.
+    SetForegroundWindow(Owner);
     const auto id = static_cast<UINT>(
         TrackPopupMenu(Menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y,
                        0, Owner, nullptr));

@@ -1,5 +1,6 @@
 #include "app_win32/Win32Window.h"
 
+#include "app_win32/TextWidth.h"
 #include "app_win32/WideText.h"
 #include "app_win32/Win32Button.h"
 #include "app_win32/Win32CheckBox.h"
@@ -17,13 +18,16 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace tarvel {
 
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
-constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Without WS_CLIPCHILDREN: the window paints the inside of the group boxes,
+// which draw only their frame and title.
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 // Posted at an activation: the form's handler runs once the activation
 // itself is over, so a message it shows does not interrupt it.
@@ -32,6 +36,11 @@ constexpr UINT kActivated = WM_APP + 1;
 constexpr int kFirstControlId = 1000;
 // How far a drop-down list's list reaches below the closed box, at 96 dpi.
 constexpr int kDroppedListHeight = 160;
+// A check box's box, the gap before its caption and the room of its focus
+// frame, at 96 dpi.
+constexpr int kCheckBoxSize = 13;
+constexpr int kCheckBoxGap = 4;
+constexpr int kFocusMargin = 2;
 // The text colours of the link labels and of the introduction.
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
@@ -86,10 +95,20 @@ Win32Window::Win32Window(Dialogs& dialogs, Win32WindowSetup setup)
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     Form.Window = this;
-    BuildControls();
-    BuildStatusBar();
-    BuildToolTips();
-    BuildPopupMenu();
+    try {
+        BuildControls();
+        BuildStatusBar();
+        BuildToolTips();
+        BuildPopupMenu();
+    } catch (...) {
+        // The controls' objects go with this half-made window; their
+        // windows must not outlive them.
+        DestroyWindow(Window);
+        Window = nullptr;
+        if (Font)
+            DeleteObject(Font);
+        throw;
+    }
     ArrangeTabOrder();
     Built = true;
     LayOutControls();
@@ -172,8 +191,7 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
         const LRESULT brush = DefWindowProcW(Window, message, wParam, lParam);
-        if (const LayoutRow* row = LayoutRowOf("Memo2");
-            row && (row->Flags & FlagGreyText) && control == ControlHandle(row->Name))
+        if (std::find(GreyTexts.begin(), GreyTexts.end(), control) != GreyTexts.end())
             SetTextColor(dc, kGreyTextColour);
         return brush;
     }
@@ -261,11 +279,13 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         className = L"BUTTON";
         style |= BS_GROUPBOX;
         break;
+    // One line, as a label that does not wrap: a caption a pixel wider
+    // than its place would otherwise lose its last word to a second line.
     case ControlKind::Label:
-        style |= SS_LEFT | SS_NOPREFIX;
+        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
         break;
     case ControlKind::LinkLabel:
-        style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
         break;
     case ControlKind::TextBox:
         className = L"EDIT";
@@ -311,6 +331,8 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         throwLastError(message + u".");
     }
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    if (row.Flags & FlagGreyText)
+        GreyTexts.push_back(handle);
 
     const auto run = [this, handler = row.Event] { Form.Run(handler); };
     std::unique_ptr<NativeControl> made;
@@ -394,9 +416,19 @@ void Win32Window::BuildControls() {
     }
 }
 
+// Labels and check boxes grow to their caption: the font grows a little
+// faster with the density than the layout's lengths do.
 void Win32Window::FitLabel(size_t index) {
-    if (const auto* label = dynamic_cast<const Win32Label*>(Controls[index].get()))
-        CaptionWidths[index] = label->CaptionWidth();
+    const NativeControl* control = Controls[index].get();
+    if (dynamic_cast<const Win32Label*>(control)) {
+        // Wine's measure runs a pixel or two short of its drawing at some
+        // sizes: the margin keeps the last character whole.
+        CaptionWidths[index] = TextWidth(control->Handle) + Scaled(kFocusMargin);
+    } else if (dynamic_cast<const Win32CheckBox*>(control)) {
+        // The box, the gap after it, the caption and its focus frame.
+        CaptionWidths[index] = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle) +
+                               Scaled(kFocusMargin);
+    }
 }
 
 void Win32Window::BuildStatusBar() {
@@ -444,8 +476,8 @@ void Win32Window::BuildPopupMenu() {
 }
 
 // Tab goes through the controls in the order of the window's children
-// (the z-order): the focusable ones first, in tab order; the group boxes
-// last, under the controls they hold, which paint over them.
+// (the z-order): the focusable ones in tab order; the group boxes last,
+// under the controls they hold, which paint over them.
 void Win32Window::ArrangeTabOrder() {
     HWND previous = HWND_TOP;
     for (const LayoutRow* row : TabOrder()) {
@@ -453,10 +485,16 @@ void Win32Window::ArrangeTabOrder() {
         SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = handle;
     }
-    for (const LayoutRow& row : FormLayout())
+    for (const LayoutRow& row : FormLayout()) {
+        // A link ("?") stays in sight over a label grown to its caption;
+        // taking no focus, it may stand anywhere in the order.
+        if (row.Kind == ControlKind::LinkLabel)
+            SetWindowPos(ControlHandle(row.Name), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (row.Kind == ControlKind::GroupBox)
             SetWindowPos(ControlHandle(row.Name), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void Win32Window::LayOutControls() {
@@ -486,15 +524,43 @@ void Win32Window::LayOutControls() {
         place.Left += container.Left;
         place.Top += container.Top;
         placed[i] = place;
+    }
+    for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i) {
+        const Rect& place = placed[i];
         int width = std::max(place.Width, CaptionWidths[i]);
+        if (rows[i].Kind == ControlKind::CheckBox)
+            width = std::min(width, RoomBeside(rows, placed, i));
         int height = place.Height;
-        if (row.Kind == ControlKind::DropDownList)
+        if (rows[i].Kind == ControlKind::DropDownList)
             height += Scaled(kDroppedListHeight);
         SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Bar)
         Bar->Resize();
+}
+
+// A check box grown to its caption keeps within its container, and one
+// drawn as wide as its row would hide what a later control of its container
+// shows beside it on the same line ("App installed for All Users" reaches
+// into "App is 64-bit"): it ends where that control begins.
+int Win32Window::RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                            size_t index) const {
+    const Rect& self = placed[index];
+    int room = INT_MAX;
+    for (size_t c = 0; c < index; ++c)
+        if (rows[c].Name == rows[index].Container)
+            room = placed[c].Left + placed[c].Width - Scaled(kFocusMargin) - self.Left;
+    for (size_t other = index + 1; other < rows.size(); ++other) {
+        const Rect& next = placed[other];
+        if (rows[other].Container != rows[index].Container || next.Left <= self.Left)
+            continue;
+        const bool sameLine =
+            next.Top < self.Top + self.Height && self.Top < next.Top + next.Height;
+        if (sameLine && next.Left < self.Left + room)
+            room = next.Left - self.Left;
+    }
+    return room;
 }
 
 std::u16string Win32Window::Caption() const {

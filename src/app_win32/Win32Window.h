@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,8 @@ class Win32Window : public FormWindow {
     void ArrangeTabOrder();
     void LayOutControls();
     void FitLabel(size_t index);
+    int RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                   size_t index) const;
     void CenterOnScreen();
     void Command(WPARAM wParam, LPARAM lParam);
     NativeControl* ControlOf(HWND handle) const;
@@ -106,6 +109,8 @@ class Win32Window : public FormWindow {
     std::vector<std::unique_ptr<NativeControl>> Controls;
     // Each row's width as its caption needs it (labels only), 0 for none.
     std::vector<int> CaptionWidths;
+    // The controls whose text is grey.
+    std::vector<HWND> GreyTexts;
     // The hints' texts, which the tooltips point into.
     std::vector<std::u16string> Hints;
     std::unique_ptr<Win32StatusBar> Bar;

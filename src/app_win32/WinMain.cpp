@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         arguments.erase(arguments.begin());
     tarvel::SetCommandLineArguments(std::move(arguments));
 
+    // The file dialogs use the shell's objects, which want an apartment.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
     tarvel::Win32Dialogs dialogs;
     const bool quitAfterShow = QuitAfterShow();
     dialogs.Unattended = quitAfterShow;
@@ -49,7 +54,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
             }
             return 0;
         }
-        return tarvel::RunMessageLoop(window.Handle());
+        const int status = tarvel::RunMessageLoop(window.Handle());
+        if (SUCCEEDED(com))
+            CoUninitialize();
+        return status;
     } catch (const tarvel::Exception& error) {
         // The window itself could not be made: nothing else can tell.
         tarvel::ShowErrorBox(dialogs, error.message());

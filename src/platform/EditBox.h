@@ -27,9 +27,11 @@ std::optional<std::vector<std::u16string>> EditBoxLines(std::u16string_view text
                                                         const EditBoxLook& look);
 
 // The lines an existing multi-line edit control shows (`window` is its
-// HWND), read the same way; what the window's own What's New box uses, so
-// that it and the hidden box give the same lines.
-std::vector<std::u16string> EditControlLines(void* window);
+// HWND), read the same way and cut from `text`, which is what the control
+// holds, unit for unit (a NUL it shows as U+FFFD is given back); what the
+// window's own What's New box uses, so that it and the hidden box give the
+// same lines.
+std::vector<std::u16string> EditControlLines(void* window, const std::u16string& text);
 
 // The font both boxes are drawn in: a family at a character height in
 // pixels. An HFONT, freed with DeleteObject; null when none could be made.

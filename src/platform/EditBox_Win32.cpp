@@ -73,14 +73,8 @@ void* CreateBoxFont(std::u16string_view family, int pixels) {
                        DEFAULT_PITCH | FF_DONTCARE, reinterpret_cast<const wchar_t*>(name.c_str()));
 }
 
-std::vector<std::u16string> EditControlLines(void* window) {
-    const auto box = static_cast<HWND>(window);
-    const auto length = static_cast<int>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
-    std::u16string shown(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
-    const int got = GetWindowTextW(box, reinterpret_cast<wchar_t*>(shown.data()),
-                                   static_cast<int>(shown.size()));
-    shown.resize(static_cast<size_t>(std::max(got, 0)));
-    return linesOf(box, shown);
+std::vector<std::u16string> EditControlLines(void* window, const std::u16string& text) {
+    return linesOf(static_cast<HWND>(window), text);
 }
 
 bool SystemHasFont(std::u16string_view family) {

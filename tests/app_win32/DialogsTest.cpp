@@ -4,6 +4,7 @@
 #include "Win32Fixture.h"
 
 #include "app_win32/InputLineDialog.h"
+#include "app_win32/WideText.h"
 #include "app_win32/Win32Dialogs.h"
 
 #include <functional>
@@ -111,6 +112,68 @@ TEST_F(SystemDialogs, TheInputLineGivesWhatWasTypedOrNothing) {
             return true;
         });
     EXPECT_FALSE(cancelled);
+}
+
+// The save dialog proposes the name it is given and takes an existing file
+// without asking whether to replace it: the caller decides that.
+TEST_F(SystemDialogs, TheSaveDialogProposesTheNameAndAsksNothingMore) {
+    Config.write("existing.txt", "old");
+    std::u16string proposed;
+    int dialogsSeen = 0;
+    const auto chosen =
+        answered<std::optional<std::u16string>>([&] { return Owned.SaveFile({u"update.txt"}); },
+                                                [&](HWND dialog) {
+                                                    ++dialogsSeen;
+                                                    // The file name box: a combo box's edit (cmb13)
+                                                    // or a plain edit (edt1).
+                                                    HWND name = GetDlgItem(dialog, 0x47C);
+                                                    if (!name)
+                                                        name = GetDlgItem(dialog, 0x480);
+                                                    if (!name)
+                                                        return false;
+                                                    proposed = textOf(name);
+                                                    const std::u16string path =
+                                                        Config.file16("existing.txt");
+                                                    SetWindowTextW(name, Wide(path));
+                                                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                                                    return true;
+                                                });
+    EXPECT_EQ(proposed, u"update.txt");
+    EXPECT_EQ(chosen, std::optional<std::u16string>(Config.file16("existing.txt")));
+    EXPECT_EQ(dialogsSeen, 1) << "no question about the existing file";
+    EXPECT_EQ(ReadBytes(Config.file("existing.txt")), "old") << "the dialog writes nothing";
+}
+
+// The open dialog starts in the folder it is given, and later where the
+// last chosen file was.
+TEST_F(SystemDialogs, TheOpenDialogStartsInTheGivenFolderThenInTheLastOne) {
+    Config.write("first/app.exe", "MZ");
+    Config.write("second/other.exe", "MZ");
+    const auto choose = [&](const std::u16string& initial, const std::u16string& file,
+                            std::u16string& startedIn) {
+        return answered<std::optional<std::u16string>>(
+            [&] { return Owned.OpenFile({initial}); },
+            [&](HWND dialog) {
+                wchar_t folder[MAX_PATH] = {};
+                if (SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH,
+                                 reinterpret_cast<LPARAM>(folder)) <= 0)
+                    return false;
+                startedIn = reinterpret_cast<const char16_t*>(folder);
+                HWND name = GetDlgItem(dialog, 0x47C);
+                if (!name)
+                    name = GetDlgItem(dialog, 0x480);
+                SetWindowTextW(name, Wide(file));
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                return true;
+            });
+    };
+    std::u16string startedIn;
+    EXPECT_EQ(choose(Config.file16("second"), Config.file16("second/other.exe"), startedIn),
+              std::optional<std::u16string>(Config.file16("second/other.exe")));
+    EXPECT_EQ(startedIn, Config.file16("second"));
+    EXPECT_EQ(choose(u"", Config.file16("first/app.exe"), startedIn),
+              std::optional<std::u16string>(Config.file16("first/app.exe")));
+    EXPECT_EQ(startedIn, Config.file16("second")) << "where the last file was";
 }
 
 } // namespace

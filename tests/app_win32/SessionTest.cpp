@@ -7,6 +7,7 @@
 #include "core/Captions.h"
 #include "form/WindowTexts.h"
 #include "platform/Unicode.h"
+#include "platform/WindowsError.h"
 
 namespace tarvel::test {
 namespace {
@@ -141,6 +142,9 @@ TEST_F(Session, ASaveThatCannotWriteIsToldAndKeepsTheEdits) {
     const MessageRequest told = Dialogs.Messages().back();
     EXPECT_EQ(told.Icon, MessageIcon::Error);
     EXPECT_NE(told.Text.find(u"Sample.ini"), std::u16string::npos) << Utf16ToUtf8(told.Text);
+    // The system's reason, in its own words.
+    EXPECT_NE(told.Text.find(WindowsErrorMessage(ERROR_ACCESS_DENIED)), std::u16string::npos)
+        << Utf16ToUtf8(told.Text);
     EXPECT_TRUE(Form->HasUnsavedChanges());
     ASSERT_TRUE(IsWindow(Window->Handle()));
 }

@@ -54,7 +54,9 @@ void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = f
         SCOPED_TRACE(std::string(row.Name));
         const Rect expected = designedPlace(row, dpi);
         const Rect actual = placeOf(window.ControlHandle(row.Name));
-        const bool label = row.Kind == ControlKind::Label || row.Kind == ControlKind::LinkLabel;
+        // Labels and check boxes grow to their caption, never shrink below their row.
+        const bool label = row.Kind == ControlKind::Label || row.Kind == ControlKind::LinkLabel ||
+                           row.Kind == ControlKind::CheckBox;
         // Wine keeps a drop-down list at least as high as its font needs,
         // which at other densities is a little more than the row.
         if (row.Kind == ControlKind::DropDownList && dpi != 96) {
@@ -63,11 +65,18 @@ void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = f
             EXPECT_GE(actual.Height, expected.Height);
             continue;
         }
+        // A check box ends where a control beside it begins.
+        if (row.Name == "CheckBox7") {
+            const Rect beside = designedPlace(*LayoutRowOf("CheckBox8"), dpi);
+            EXPECT_EQ((Rect{actual.Left, actual.Top, 0, actual.Height}),
+                      (Rect{expected.Left, expected.Top, 0, expected.Height}));
+            EXPECT_EQ(actual.Left + actual.Width, beside.Left);
+            continue;
+        }
         if (!label) {
             EXPECT_EQ(actual, expected);
             continue;
         }
-        // A label grows to its caption, never shrinks below its row.
         EXPECT_EQ(actual.Left, expected.Left);
         EXPECT_EQ(actual.Top, expected.Top);
         EXPECT_EQ(actual.Height, expected.Height);
@@ -120,11 +129,11 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
         int Left, Top, Width, Height; // what the growth adds
     };
     const Expectation cases[] = {
-        {"Memo2", 0, 0, 100, 0},    {"GroupBox1", 0, 0, 0, 0},   {"GroupBox2", 0, 0, 100, 40},
-        {"GroupBox3", 0, 0, 0, 0},  {"Memo1", 0, 0, 100, 40},    {"Edit6", 0, 0, 100, 0},
-        {"Edit4", 0, 0, 100, 0},    {"Button7", 100, 0, 0, 0},   {"Button1", 0, 40, 0, 0},
-        {"ComboBox4", 0, 40, 0, 0}, {"CheckBox10", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},
-        {"CheckBox2", 0, 0, 0, 0},
+        {"Memo2", 0, 0, 100, 0},    {"GroupBox1", 0, 0, 0, 0},  {"GroupBox2", 0, 0, 100, 40},
+        {"GroupBox3", 0, 0, 0, 0},  {"Memo1", 0, 0, 100, 40},   {"Edit6", 0, 0, 100, 0},
+        {"Edit4", 0, 0, 100, 0},    {"Button7", 100, 0, 0, 0},  {"Button1", 0, 40, 0, 0},
+        {"ComboBox4", 0, 40, 0, 0}, {"ComboBox5", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},
+        {"ComboBox2", 0, 0, 0, 0},
     };
     for (const Expectation& c : cases) {
         SCOPED_TRACE(c.Name);
