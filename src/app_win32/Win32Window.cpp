@@ -32,6 +32,12 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 // Posted at an activation: the form's handler runs once the activation
 // itself is over, so a message it shows does not interrupt it.
 constexpr UINT kActivated = WM_APP + 1;
+// Posted when the frame was made smaller than the smallest size: the window
+// is set back to it once the change that made it smaller is over.
+constexpr UINT kHoldMinimum = WM_APP + 2;
+// The same size below the smallest given again within this time (in
+// milliseconds) after it was set back is the window manager's last word.
+constexpr ULONGLONG kInsistingWithin = 1000;
 // The controls' identifiers: the row's index after this.
 constexpr int kFirstControlId = 1000;
 // How far a drop-down list's list reaches below the closed box, at 96 dpi.
@@ -149,6 +155,13 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Built)
             LayOutControls();
         return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (HoldsMinimum(*reinterpret_cast<WINDOWPOS*>(lParam)))
+            return 0;
+        break;
+    case kHoldMinimum:
+        RestoreMinimum();
+        return 0;
     case WM_GETMINMAXINFO: {
         const Size minimum = MinimumOuterSize();
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -220,6 +233,42 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(Window, message, wParam, lParam);
+}
+
+// Windows keeps a frame being dragged at the smallest size, but Wine's X11
+// driver tells the window manager no limit for a resizable window: the
+// window manager makes the X window smaller, and the window clamped here
+// alone would lose its lower and right parts. Taken at the size it was
+// given, the window is then set back to the smallest size by a change of
+// its own, which Wine passes on to the window manager. A window manager
+// that gives the same size again at once insists: it is not argued with.
+bool Win32Window::HoldsMinimum(const WINDOWPOS& position) {
+    if ((position.flags & SWP_NOSIZE) || IsIconic(Window) || IsZoomed(Window))
+        return false;
+    const Size minimum = MinimumOuterSize();
+    if (position.cx >= minimum.Width && position.cy >= minimum.Height)
+        return false;
+    const Size given{position.cx, position.cy};
+    const ULONGLONG now = GetTickCount64();
+    if (given == HeldFrom && now - HeldAt < kInsistingWithin)
+        return false;
+    HeldFrom = given;
+    HeldAt = now;
+    PostMessageW(Window, kHoldMinimum, 0, 0);
+    return true;
+}
+
+void Win32Window::RestoreMinimum() {
+    if (IsIconic(Window) || IsZoomed(Window))
+        return;
+    RECT frame{};
+    GetWindowRect(Window, &frame);
+    const Size minimum = MinimumOuterSize();
+    const int width = std::max<int>(frame.right - frame.left, minimum.Width);
+    const int height = std::max<int>(frame.bottom - frame.top, minimum.Height);
+    if (width == frame.right - frame.left && height == frame.bottom - frame.top)
+        return;
+    SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::Command(WPARAM wParam, LPARAM lParam) {

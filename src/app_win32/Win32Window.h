@@ -95,6 +95,8 @@ class Win32Window : public FormWindow {
     int RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                    size_t index) const;
     void CenterOnScreen();
+    bool HoldsMinimum(const WINDOWPOS& position);
+    void RestoreMinimum();
     void Command(WPARAM wParam, LPARAM lParam);
     NativeControl* ControlOf(HWND handle) const;
     bool IsLink(HWND handle) const;
@@ -120,6 +122,9 @@ class Win32Window : public FormWindow {
     // The control that had the focus when the window was last deactivated.
     HWND LastFocus = nullptr;
     bool Built = false;
+    // The last size below the smallest set back, and when.
+    Size HeldFrom;
+    ULONGLONG HeldAt = 0;
 };
 
 // Runs the thread's message loop until WM_QUIT, with the dialog keys of

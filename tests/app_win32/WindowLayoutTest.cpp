@@ -115,6 +115,40 @@ TEST_F(WindowLayout, TheSmallestSizeIsTheDesignedClientAreaWithTheFrame) {
     EXPECT_EQ(placement.Height, outer.bottom - outer.top);
 }
 
+// Under Wine's X11 driver the window manager may make the frame smaller
+// than Windows would let it: the window sets itself back to the smallest
+// size, keeping what is not too small, and shows its whole form again.
+TEST_F(WindowLayout, AFrameMadeSmallerThanTheSmallestSizeIsSetBack) {
+    Start();
+    const Size minimum = Window->MinimumOuterSize();
+    struct Case {
+        const char* What;
+        int Width, Height;
+        Size Expected;
+    };
+    const Case cases[] = {
+        {"too narrow and too low", 400, 300, minimum},
+        {"too narrow", 500, minimum.Height + 30, {minimum.Width, minimum.Height + 30}},
+        {"too low", minimum.Width + 20, 200, {minimum.Width + 20, minimum.Height}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SetWindowPos(Window->Handle(), nullptr, 0, 0, c.Width, c.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ProcessMessages();
+        const WindowPlacement placement = Window->Placement();
+        EXPECT_EQ((Size{placement.Width, placement.Height}), c.Expected);
+        // The status bar along the bottom edge, the buttons above it.
+        RECT client{};
+        GetClientRect(Window->Handle(), &client);
+        const Rect bar = placeOf(Control("StatusBar1"));
+        EXPECT_EQ(bar.Top + bar.Height, client.bottom);
+        const Rect button = placeOf(Control("Button1"));
+        EXPECT_EQ(button.Top, designedPlace(*LayoutRowOf("Button1")).Top +
+                                  (c.Expected.Height - minimum.Height));
+    }
+}
+
 TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
     Start();
     const WindowPlacement before = Window->Placement();
