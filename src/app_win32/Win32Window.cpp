@@ -47,9 +47,18 @@ constexpr int kDroppedListHeight = 160;
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckBoxGap = 4;
 constexpr int kFocusMargin = 2;
+// The least room kept around a box grown to its text, at 96 dpi.
+constexpr int kRowGap = 2;
 // The text colours of the link labels and of the introduction.
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
+
+// A read-only box without a scroll bar (the introduction) is read, not
+// scrolled: all of its text must show.
+bool ShowsWholeText(const LayoutRow& row) {
+    return row.Kind == ControlKind::MultiLineBox && (row.Flags & FlagReadOnly) &&
+           !(row.Flags & FlagVerticalScrollBar);
+}
 
 int screenDpi() {
     HDC screen = GetDC(nullptr);
@@ -452,6 +461,13 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
     }
     if (row.Event)
         made->OnEvent = run;
+    if (ShowsWholeText(row))
+        made->OnEvent = [this, then = std::move(made->OnEvent)] {
+            if (Built)
+                LayOutControls();
+            if (then)
+                then();
+        };
     return made;
 }
 
@@ -584,9 +600,81 @@ void Win32Window::LayOutControls() {
             height += Scaled(kDroppedListHeight);
         SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!ShowsWholeText(rows[i]))
+            continue;
+        // Its lines as wrapped at the width just given: it grows into the
+        // room below it, then into the margin above it.
+        const int whole = WholeTextHeight(Controls[i]->Handle);
+        if (whole <= height)
+            continue;
+        const int below = RoomBelow(rows, placed, i);
+        const int above = std::max(place.Top - ContainerTop(rows, placed, i) - Scaled(kRowGap), 0);
+        const int grown = std::min(whole, below + above);
+        const int raised = std::max(grown - below, 0);
+        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top - raised, width, grown,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Bar)
         Bar->Resize();
+}
+
+// The height a multi-line box needs to show all of its lines: Wine's Tahoma
+// is wider than Windows' and wraps the introduction into a line more, and
+// a box one pixel too low shows a line less, with nothing to scroll by.
+int Win32Window::WholeTextHeight(HWND box) const {
+    const auto lines = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    HDC dc = GetDC(box);
+    if (!dc)
+        return 0;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    if (!measured)
+        return 0;
+    RECT outer{};
+    RECT client{};
+    RECT text{};
+    GetWindowRect(box, &outer);
+    GetClientRect(box, &client);
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    // The frame, the room above the text and as much below it, the lines.
+    const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
+    const int inset = static_cast<int>(std::max<LONG>(text.top - client.top, 0));
+    return frame + 2 * inset + lines * static_cast<int>(metrics.tmHeight);
+}
+
+// How high a control may grow downwards: up to the first control of its
+// container below it, less a small gap, and within the container.
+int Win32Window::RoomBelow(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                           size_t index) const {
+    const Rect& self = placed[index];
+    int room = INT_MAX;
+    for (size_t other = 0; other < rows.size(); ++other) {
+        const Rect& next = placed[other];
+        if (rows[other].Name == rows[index].Container)
+            room = std::min(room, next.Top + next.Height - Scaled(kRowGap) - self.Top);
+        if (other == index || rows[other].Container != rows[index].Container ||
+            next.Top < self.Top + self.Height)
+            continue;
+        const bool overlapping =
+            next.Left < self.Left + self.Width && self.Left < next.Left + next.Width;
+        if (overlapping)
+            room = std::min(room, next.Top - Scaled(kRowGap) - self.Top);
+    }
+    return room;
+}
+
+// Where a row's container begins in the client area (0 for the window).
+int Win32Window::ContainerTop(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                              size_t index) const {
+    for (size_t c = 0; c < index; ++c)
+        if (rows[c].Name == rows[index].Container)
+            return placed[c].Top;
+    return 0;
 }
 
 // A check box grown to its caption keeps within its container, and one

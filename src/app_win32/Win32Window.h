@@ -94,6 +94,11 @@ class Win32Window : public FormWindow {
     void FitLabel(size_t index);
     int RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                    size_t index) const;
+    int WholeTextHeight(HWND box) const;
+    int RoomBelow(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                  size_t index) const;
+    int ContainerTop(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                     size_t index) const;
     void CenterOnScreen();
     bool HoldsMinimum(const WINDOWPOS& position);
     void RestoreMinimum();

@@ -73,6 +73,14 @@ void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = f
             EXPECT_EQ(actual.Left + actual.Width, beside.Left);
             continue;
         }
+        // The introduction grows to show all of its lines.
+        if (row.Name == "Memo2") {
+            EXPECT_EQ((Rect{actual.Left, 0, actual.Width, 0}),
+                      (Rect{expected.Left, 0, expected.Width, 0}));
+            EXPECT_LE(actual.Top, expected.Top);
+            EXPECT_GE(actual.Top + actual.Height, expected.Top + expected.Height);
+            continue;
+        }
         if (!label) {
             EXPECT_EQ(actual, expected);
             continue;
@@ -149,6 +157,58 @@ TEST_F(WindowLayout, AFrameMadeSmallerThanTheSmallestSizeIsSetBack) {
     }
 }
 
+// The lines a multi-line box shows whole, and how many it holds.
+struct ShownLines {
+    int Shown;
+    int Held;
+};
+
+ShownLines shownLines(HWND box) {
+    HDC dc = GetDC(box);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(box, dc);
+    RECT text{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    RECT client{};
+    GetClientRect(box, &client);
+    const int height = std::min(text.bottom, client.bottom) - std::max(text.top, client.top);
+    return {height / static_cast<int>(metrics.tmHeight),
+            static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0))};
+}
+
+// The introduction has no scroll bar: Wine's Tahoma is wider than Windows',
+// and in its row's height the box shows fewer lines than it holds. It
+// grows, at every density and width, and stays clear of the product list.
+TEST_F(WindowLayout, TheIntroductionShowsAllOfItsLines) {
+    for (const int dpi : {96, 120, 144}) {
+        for (const int wider : {0, 150}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, " << wider << " wider");
+            Win32WindowSetup setup;
+            setup.AppFolder = Tool.path16() + kSep16;
+            setup.ShellService = &Shell;
+            setup.Dpi = dpi;
+            Win32Window window(Dialogs, setup);
+            RECT frame{};
+            GetWindowRect(window.Handle(), &frame);
+            SetWindowPos(window.Handle(), nullptr, 0, 0, frame.right - frame.left + wider,
+                         frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ProcessMessages();
+            const HWND box = window.ControlHandle("Memo2");
+            const ShownLines lines = shownLines(box);
+            EXPECT_GE(lines.Held, 2) << "two paragraphs";
+            EXPECT_GE(lines.Shown, lines.Held);
+            EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+            const Rect intro = placeOf(box);
+            EXPECT_GT(intro.Top, 0);
+            for (const char* below : {"Button6", "ComboApps", "Label16"})
+                EXPECT_LT(intro.Top + intro.Height, placeOf(window.ControlHandle(below)).Top)
+                    << below;
+        }
+    }
+}
+
 TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
     Start();
     const WindowPlacement before = Window->Placement();
@@ -163,11 +223,10 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
         int Left, Top, Width, Height; // what the growth adds
     };
     const Expectation cases[] = {
-        {"Memo2", 0, 0, 100, 0},    {"GroupBox1", 0, 0, 0, 0},  {"GroupBox2", 0, 0, 100, 40},
-        {"GroupBox3", 0, 0, 0, 0},  {"Memo1", 0, 0, 100, 40},   {"Edit6", 0, 0, 100, 0},
-        {"Edit4", 0, 0, 100, 0},    {"Button7", 100, 0, 0, 0},  {"Button1", 0, 40, 0, 0},
-        {"ComboBox4", 0, 40, 0, 0}, {"ComboBox5", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},
-        {"ComboBox2", 0, 0, 0, 0},
+        {"GroupBox1", 0, 0, 0, 0},  {"GroupBox2", 0, 0, 100, 40}, {"GroupBox3", 0, 0, 0, 0},
+        {"Memo1", 0, 0, 100, 40},   {"Edit6", 0, 0, 100, 0},      {"Edit4", 0, 0, 100, 0},
+        {"Button7", 100, 0, 0, 0},  {"Button1", 0, 40, 0, 0},     {"ComboBox4", 0, 40, 0, 0},
+        {"ComboBox5", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},        {"ComboBox2", 0, 0, 0, 0},
     };
     for (const Expectation& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -178,6 +237,10 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
         expected.Height += c.Height;
         EXPECT_EQ(placeOf(Control(c.Name)), expected);
     }
+    // The introduction widens (and its height follows its lines).
+    const Rect intro = placeOf(Control("Memo2"));
+    EXPECT_EQ(intro.Left, moved("Memo2").Left);
+    EXPECT_EQ(intro.Width, moved("Memo2").Width + 100);
     const Rect bar = placeOf(Control("StatusBar1"));
     EXPECT_EQ(bar.Width, kDesignClientSize.Width + 100);
 }
