@@ -491,13 +491,20 @@ void Win32Window::BuildControls() {
 void Win32Window::FitLabel(size_t index) {
     const NativeControl* control = Controls[index].get();
     if (dynamic_cast<const Win32Label*>(control)) {
-        // Wine's measure runs a pixel or two short of its drawing at some
-        // sizes: the margin keeps the last character whole.
-        CaptionWidths[index] = TextWidth(control->Handle) + Scaled(kFocusMargin);
-    } else if (dynamic_cast<const Win32CheckBox*>(control)) {
-        // The box, the gap after it, the caption and its focus frame.
-        CaptionWidths[index] = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle) +
+        // Wine's measure runs a few pixels short of its drawing at some
+        // sizes (Tahoma at 14 pixels, 120 dpi): the caption as drawn counts.
+        CaptionWidths[index] = std::max(TextWidth(control->Handle), DrawnWidth(control->Handle)) +
                                Scaled(kFocusMargin);
+    } else if (dynamic_cast<const Win32CheckBox*>(control)) {
+        // The box, the gap after it, the caption and its focus frame; or
+        // what the control says it needs (common controls 6), which knows
+        // its box's size and gap at the display's density.
+        const int reckoned = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle);
+        SIZE ideal{0, 0};
+        SendMessageW(control->Handle, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+        CaptionWidths[index] =
+            std::max({reckoned, static_cast<int>(ideal.cx), DrawnWidth(control->Handle)}) +
+            Scaled(kFocusMargin);
     }
 }
 
@@ -595,6 +602,11 @@ void Win32Window::LayOutControls() {
         place.Top += container.Top;
         placed[i] = place;
     }
+    // A link ("?") follows the caption beside it, which the font may have
+    // made wider than its row, rather than covering its last characters.
+    for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i)
+        if (rows[i].Kind == ControlKind::LinkLabel)
+            placed[i].Left = std::max(placed[i].Left, CaptionEndBefore(rows, placed, i));
     for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i) {
         const Rect& place = placed[i];
         int width = std::max(place.Width, CaptionWidths[i]);
@@ -671,6 +683,25 @@ int Win32Window::RoomBelow(std::span<const LayoutRow> rows, const std::vector<Re
             room = std::min(room, next.Top - Scaled(kRowGap) - self.Top);
     }
     return room;
+}
+
+// Where the captions of the labels and check boxes on a row's line and left
+// of it end (their left edge when none reaches further).
+int Win32Window::CaptionEndBefore(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                                  size_t index) const {
+    const Rect& self = placed[index];
+    int end = self.Left;
+    for (size_t c = 0; c < rows.size(); ++c) {
+        if (c == index || rows[c].Container != rows[index].Container || CaptionWidths[c] == 0 ||
+            rows[c].Kind == ControlKind::LinkLabel)
+            continue;
+        const Rect& other = placed[c];
+        const bool sameLine =
+            other.Top < self.Top + self.Height && self.Top < other.Top + other.Height;
+        if (sameLine && other.Left < self.Left)
+            end = std::max(end, other.Left + CaptionWidths[c]);
+    }
+    return end;
 }
 
 // Where a row's container begins in the client area (0 for the window).

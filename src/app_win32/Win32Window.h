@@ -97,6 +97,8 @@ class Win32Window : public FormWindow {
     int WholeTextHeight(HWND box) const;
     int RoomBelow(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                   size_t index) const;
+    int CaptionEndBefore(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                         size_t index) const;
     int ContainerTop(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                      size_t index) const;
     void CenterOnScreen();

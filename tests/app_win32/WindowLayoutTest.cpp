@@ -85,7 +85,12 @@ void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = f
             EXPECT_EQ(actual, expected);
             continue;
         }
-        EXPECT_EQ(actual.Left, expected.Left);
+        // A link follows a caption beside it that the font made wider
+        // than its row (CaptionsWhole checks where).
+        if (row.Kind == ControlKind::LinkLabel)
+            EXPECT_GE(actual.Left, expected.Left);
+        else
+            EXPECT_EQ(actual.Left, expected.Left);
         EXPECT_EQ(actual.Top, expected.Top);
         EXPECT_EQ(actual.Height, expected.Height);
         EXPECT_GE(actual.Width, expected.Width);
