@@ -490,21 +490,26 @@ void Win32Window::BuildControls() {
 // faster with the density than the layout's lengths do.
 void Win32Window::FitLabel(size_t index) {
     const NativeControl* control = Controls[index].get();
+    // Wine's measure runs a few pixels short of its drawing at some sizes
+    // (Tahoma at 14 pixels, 120 dpi): the caption as drawn counts, painted
+    // aside when the measure comes within a character height of the row's
+    // width (further off, the drawing cannot reach past the row).
+    const int row = Scaled(FormLayout()[index].Geometry.Width);
+    const int slack = Scaled(kFormFont.PixelHeight);
     if (dynamic_cast<const Win32Label*>(control)) {
-        // Wine's measure runs a few pixels short of its drawing at some
-        // sizes (Tahoma at 14 pixels, 120 dpi): the caption as drawn counts.
-        CaptionWidths[index] = std::max(TextWidth(control->Handle), DrawnWidth(control->Handle)) +
-                               Scaled(kFocusMargin);
+        const int measured = TextWidth(control->Handle);
+        const int drawn = measured + slack > row ? DrawnWidth(control->Handle) : 0;
+        CaptionWidths[index] = std::max(measured, drawn) + Scaled(kFocusMargin);
     } else if (dynamic_cast<const Win32CheckBox*>(control)) {
-        // The box, the gap after it, the caption and its focus frame; or
-        // what the control says it needs (common controls 6), which knows
-        // its box's size and gap at the display's density.
+        // The box, the gap after it and the caption; or what the control
+        // says it needs (common controls 6), which knows its box's size and
+        // gap at the display's density.
         const int reckoned = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle);
         SIZE ideal{0, 0};
         SendMessageW(control->Handle, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
-        CaptionWidths[index] =
-            std::max({reckoned, static_cast<int>(ideal.cx), DrawnWidth(control->Handle)}) +
-            Scaled(kFocusMargin);
+        const int measured = std::max(reckoned, static_cast<int>(ideal.cx));
+        const int drawn = measured + slack > row ? DrawnWidth(control->Handle) : 0;
+        CaptionWidths[index] = std::max(measured, drawn) + Scaled(kFocusMargin);
     }
 }
 
