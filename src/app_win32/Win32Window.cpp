@@ -32,6 +32,12 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 // Posted at an activation: the form's handler runs once the activation
 // itself is over, so a message it shows does not interrupt it.
 constexpr UINT kActivated = WM_APP + 1;
+// Posted when the frame was made smaller than the smallest size: the window
+// is set back to it once the change that made it smaller is over.
+constexpr UINT kHoldMinimum = WM_APP + 2;
+// The same size below the smallest given again within this time (in
+// milliseconds) after it was set back is the window manager's last word.
+constexpr ULONGLONG kInsistingWithin = 1000;
 // The controls' identifiers: the row's index after this.
 constexpr int kFirstControlId = 1000;
 // How far a drop-down list's list reaches below the closed box, at 96 dpi.
@@ -41,9 +47,18 @@ constexpr int kDroppedListHeight = 160;
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckBoxGap = 4;
 constexpr int kFocusMargin = 2;
+// The least room kept around a box grown to its text, at 96 dpi.
+constexpr int kRowGap = 2;
 // The text colours of the link labels and of the introduction.
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
+
+// A read-only box without a scroll bar (the introduction) is read, not
+// scrolled: all of its text must show.
+bool ShowsWholeText(const LayoutRow& row) {
+    return row.Kind == ControlKind::MultiLineBox && (row.Flags & FlagReadOnly) &&
+           !(row.Flags & FlagVerticalScrollBar);
+}
 
 int screenDpi() {
     HDC screen = GetDC(nullptr);
@@ -62,7 +77,12 @@ void registerClass() {
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        // The program's icon (resource 1), in the title bar's size too.
+        const HINSTANCE program = GetModuleHandleW(nullptr);
+        windowClass.hIcon = LoadIconW(program, MAKEINTRESOURCEW(1));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(program, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
         windowClass.lpszClassName = kWindowClass;
         return RegisterClassExW(&windowClass) != 0;
     }();
@@ -149,6 +169,13 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Built)
             LayOutControls();
         return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (HoldsMinimum(*reinterpret_cast<WINDOWPOS*>(lParam)))
+            return 0;
+        break;
+    case kHoldMinimum:
+        RestoreMinimum();
+        return 0;
     case WM_GETMINMAXINFO: {
         const Size minimum = MinimumOuterSize();
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -220,6 +247,42 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(Window, message, wParam, lParam);
+}
+
+// Windows keeps a frame being dragged at the smallest size, but Wine's X11
+// driver tells the window manager no limit for a resizable window: the
+// window manager makes the X window smaller, and the window clamped here
+// alone would lose its lower and right parts. Taken at the size it was
+// given, the window is then set back to the smallest size by a change of
+// its own, which Wine passes on to the window manager. A window manager
+// that gives the same size again at once insists: it is not argued with.
+bool Win32Window::HoldsMinimum(const WINDOWPOS& position) {
+    if ((position.flags & SWP_NOSIZE) || IsIconic(Window) || IsZoomed(Window))
+        return false;
+    const Size minimum = MinimumOuterSize();
+    if (position.cx >= minimum.Width && position.cy >= minimum.Height)
+        return false;
+    const Size given{position.cx, position.cy};
+    const ULONGLONG now = GetTickCount64();
+    if (given == HeldFrom && now - HeldAt < kInsistingWithin)
+        return false;
+    HeldFrom = given;
+    HeldAt = now;
+    PostMessageW(Window, kHoldMinimum, 0, 0);
+    return true;
+}
+
+void Win32Window::RestoreMinimum() {
+    if (IsIconic(Window) || IsZoomed(Window))
+        return;
+    RECT frame{};
+    GetWindowRect(Window, &frame);
+    const Size minimum = MinimumOuterSize();
+    const int width = std::max<int>(frame.right - frame.left, minimum.Width);
+    const int height = std::max<int>(frame.bottom - frame.top, minimum.Height);
+    if (width == frame.right - frame.left && height == frame.bottom - frame.top)
+        return;
+    SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::Command(WPARAM wParam, LPARAM lParam) {
@@ -403,6 +466,13 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
     }
     if (row.Event)
         made->OnEvent = run;
+    if (ShowsWholeText(row))
+        made->OnEvent = [this, then = std::move(made->OnEvent)] {
+            if (Built)
+                LayOutControls();
+            if (then)
+                then();
+        };
     return made;
 }
 
@@ -420,14 +490,26 @@ void Win32Window::BuildControls() {
 // faster with the density than the layout's lengths do.
 void Win32Window::FitLabel(size_t index) {
     const NativeControl* control = Controls[index].get();
+    // Wine's measure runs a few pixels short of its drawing at some sizes
+    // (Tahoma at 14 pixels, 120 dpi): the caption as drawn counts, painted
+    // aside when the measure comes within a character height of the row's
+    // width (further off, the drawing cannot reach past the row).
+    const int row = Scaled(FormLayout()[index].Geometry.Width);
+    const int slack = Scaled(kFormFont.PixelHeight);
     if (dynamic_cast<const Win32Label*>(control)) {
-        // Wine's measure runs a pixel or two short of its drawing at some
-        // sizes: the margin keeps the last character whole.
-        CaptionWidths[index] = TextWidth(control->Handle) + Scaled(kFocusMargin);
+        const int measured = TextWidth(control->Handle);
+        const int drawn = measured + slack > row ? DrawnWidth(control->Handle) : 0;
+        CaptionWidths[index] = std::max(measured, drawn) + Scaled(kFocusMargin);
     } else if (dynamic_cast<const Win32CheckBox*>(control)) {
-        // The box, the gap after it, the caption and its focus frame.
-        CaptionWidths[index] = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle) +
-                               Scaled(kFocusMargin);
+        // The box, the gap after it and the caption; or what the control
+        // says it needs (common controls 6), which knows its box's size and
+        // gap at the display's density.
+        const int reckoned = Scaled(kCheckBoxSize + kCheckBoxGap) + TextWidth(control->Handle);
+        SIZE ideal{0, 0};
+        SendMessageW(control->Handle, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+        const int measured = std::max(reckoned, static_cast<int>(ideal.cx));
+        const int drawn = measured + slack > row ? DrawnWidth(control->Handle) : 0;
+        CaptionWidths[index] = std::max(measured, drawn) + Scaled(kFocusMargin);
     }
 }
 
@@ -525,6 +607,11 @@ void Win32Window::LayOutControls() {
         place.Top += container.Top;
         placed[i] = place;
     }
+    // A link ("?") follows the caption beside it, which the font may have
+    // made wider than its row, rather than covering its last characters.
+    for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i)
+        if (rows[i].Kind == ControlKind::LinkLabel)
+            placed[i].Left = std::max(placed[i].Left, CaptionEndBefore(rows, placed, i));
     for (size_t i = 0; i < rows.size() && i < Controls.size(); ++i) {
         const Rect& place = placed[i];
         int width = std::max(place.Width, CaptionWidths[i]);
@@ -535,9 +622,100 @@ void Win32Window::LayOutControls() {
             height += Scaled(kDroppedListHeight);
         SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!ShowsWholeText(rows[i]))
+            continue;
+        // Its lines as wrapped at the width just given: it grows into the
+        // room below it, then into the margin above it.
+        const int whole = WholeTextHeight(Controls[i]->Handle);
+        if (whole <= height)
+            continue;
+        const int below = RoomBelow(rows, placed, i);
+        const int above = std::max(place.Top - ContainerTop(rows, placed, i) - Scaled(kRowGap), 0);
+        const int grown = std::min(whole, below + above);
+        const int raised = std::max(grown - below, 0);
+        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top - raised, width, grown,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Bar)
         Bar->Resize();
+}
+
+// The height a multi-line box needs to show all of its lines: Wine's Tahoma
+// is wider than Windows' and wraps the introduction into a line more, and
+// a box one pixel too low shows a line less, with nothing to scroll by.
+int Win32Window::WholeTextHeight(HWND box) const {
+    const auto lines = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    HDC dc = GetDC(box);
+    if (!dc)
+        return 0;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    if (!measured)
+        return 0;
+    RECT outer{};
+    RECT client{};
+    RECT text{};
+    GetWindowRect(box, &outer);
+    GetClientRect(box, &client);
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    // The frame, the room above the text and as much below it, the lines.
+    const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
+    const int inset = static_cast<int>(std::max<LONG>(text.top - client.top, 0));
+    return frame + 2 * inset + lines * static_cast<int>(metrics.tmHeight);
+}
+
+// How high a control may grow downwards: up to the first control of its
+// container below it, less a small gap, and within the container.
+int Win32Window::RoomBelow(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                           size_t index) const {
+    const Rect& self = placed[index];
+    int room = INT_MAX;
+    for (size_t other = 0; other < rows.size(); ++other) {
+        const Rect& next = placed[other];
+        if (rows[other].Name == rows[index].Container)
+            room = std::min(room, next.Top + next.Height - Scaled(kRowGap) - self.Top);
+        if (other == index || rows[other].Container != rows[index].Container ||
+            next.Top < self.Top + self.Height)
+            continue;
+        const bool overlapping =
+            next.Left < self.Left + self.Width && self.Left < next.Left + next.Width;
+        if (overlapping)
+            room = std::min(room, next.Top - Scaled(kRowGap) - self.Top);
+    }
+    return room;
+}
+
+// Where the captions of the labels and check boxes on a row's line and left
+// of it end (their left edge when none reaches further).
+int Win32Window::CaptionEndBefore(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                                  size_t index) const {
+    const Rect& self = placed[index];
+    int end = self.Left;
+    for (size_t c = 0; c < rows.size(); ++c) {
+        if (c == index || rows[c].Container != rows[index].Container || CaptionWidths[c] == 0 ||
+            rows[c].Kind == ControlKind::LinkLabel)
+            continue;
+        const Rect& other = placed[c];
+        const bool sameLine =
+            other.Top < self.Top + self.Height && self.Top < other.Top + other.Height;
+        if (sameLine && other.Left < self.Left)
+            end = std::max(end, other.Left + CaptionWidths[c]);
+    }
+    return end;
+}
+
+// Where a row's container begins in the client area (0 for the window).
+int Win32Window::ContainerTop(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                              size_t index) const {
+    for (size_t c = 0; c < index; ++c)
+        if (rows[c].Name == rows[index].Container)
+            return placed[c].Top;
+    return 0;
 }
 
 // A check box grown to its caption keeps within its container, and one

@@ -94,7 +94,16 @@ class Win32Window : public FormWindow {
     void FitLabel(size_t index);
     int RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                    size_t index) const;
+    int WholeTextHeight(HWND box) const;
+    int RoomBelow(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                  size_t index) const;
+    int CaptionEndBefore(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                         size_t index) const;
+    int ContainerTop(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
+                     size_t index) const;
     void CenterOnScreen();
+    bool HoldsMinimum(const WINDOWPOS& position);
+    void RestoreMinimum();
     void Command(WPARAM wParam, LPARAM lParam);
     NativeControl* ControlOf(HWND handle) const;
     bool IsLink(HWND handle) const;
@@ -120,6 +129,9 @@ class Win32Window : public FormWindow {
     // The control that had the focus when the window was last deactivated.
     HWND LastFocus = nullptr;
     bool Built = false;
+    // The last size below the smallest set back, and when.
+    Size HeldFrom;
+    ULONGLONG HeldAt = 0;
 };
 
 // Runs the thread's message loop until WM_QUIT, with the dialog keys of

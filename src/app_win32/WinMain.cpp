@@ -5,6 +5,8 @@
 #include "form/ErrorBox.h"
 #include "platform/CommandLine.h"
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "store/ProjectFolder.h"
 
 #include <windows.h>
 
@@ -23,6 +25,16 @@ bool QuitAfterShow() {
     return GetEnvironmentVariableW(L"TARVEL_QUIT_AFTER_SHOW", nullptr, 0) > 0;
 }
 
+// What an installation provides for each user, as the Linux launcher does:
+// the tool's folder among the user's roaming settings, in which start-up
+// makes the projects' folder (one level). One that cannot be made is left
+// to start-up, which reports it in its error box.
+void ProvideUserFolder() {
+    if (tarvel::GetAppDataFolder().empty())
+        return;
+    static_cast<void>(tarvel::CreateDir(tarvel::ProjectBaseFolder()));
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
@@ -35,6 +47,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     // The file dialogs use the shell's objects, which want an apartment.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
+    ProvideUserFolder();
     tarvel::Win32Dialogs dialogs;
     const bool quitAfterShow = QuitAfterShow();
     dialogs.Unattended = quitAfterShow;

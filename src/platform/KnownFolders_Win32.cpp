@@ -48,7 +48,15 @@ std::u16string shellFolder(int csidl) {
 } // namespace
 
 std::u16string RoamingAppDataFolder() {
-    return shellFolder(CSIDL_APPDATA);
+    if (std::u16string named = shellFolder(CSIDL_APPDATA); !named.empty())
+        return named;
+    // Wine's item list of the folder fails when the user's Desktop folder
+    // is missing (a link into a home that is gone), while the folder's
+    // path is still known: the tool stays usable.
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(path));
 }
 
 std::u16string WindowFontFile() {

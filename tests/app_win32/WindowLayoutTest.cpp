@@ -73,11 +73,24 @@ void expectOnTheirRows(const Win32Window& window, int dpi, bool anchoredOnly = f
             EXPECT_EQ(actual.Left + actual.Width, beside.Left);
             continue;
         }
+        // The introduction grows to show all of its lines.
+        if (row.Name == "Memo2") {
+            EXPECT_EQ((Rect{actual.Left, 0, actual.Width, 0}),
+                      (Rect{expected.Left, 0, expected.Width, 0}));
+            EXPECT_LE(actual.Top, expected.Top);
+            EXPECT_GE(actual.Top + actual.Height, expected.Top + expected.Height);
+            continue;
+        }
         if (!label) {
             EXPECT_EQ(actual, expected);
             continue;
         }
-        EXPECT_EQ(actual.Left, expected.Left);
+        // A link follows a caption beside it that the font made wider
+        // than its row (CaptionsWhole checks where).
+        if (row.Kind == ControlKind::LinkLabel)
+            EXPECT_GE(actual.Left, expected.Left);
+        else
+            EXPECT_EQ(actual.Left, expected.Left);
         EXPECT_EQ(actual.Top, expected.Top);
         EXPECT_EQ(actual.Height, expected.Height);
         EXPECT_GE(actual.Width, expected.Width);
@@ -115,6 +128,92 @@ TEST_F(WindowLayout, TheSmallestSizeIsTheDesignedClientAreaWithTheFrame) {
     EXPECT_EQ(placement.Height, outer.bottom - outer.top);
 }
 
+// Under Wine's X11 driver the window manager may make the frame smaller
+// than Windows would let it: the window sets itself back to the smallest
+// size, keeping what is not too small, and shows its whole form again.
+TEST_F(WindowLayout, AFrameMadeSmallerThanTheSmallestSizeIsSetBack) {
+    Start();
+    const Size minimum = Window->MinimumOuterSize();
+    struct Case {
+        const char* What;
+        int Width, Height;
+        Size Expected;
+    };
+    const Case cases[] = {
+        {"too narrow and too low", 400, 300, minimum},
+        {"too narrow", 500, minimum.Height + 30, {minimum.Width, minimum.Height + 30}},
+        {"too low", minimum.Width + 20, 200, {minimum.Width + 20, minimum.Height}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SetWindowPos(Window->Handle(), nullptr, 0, 0, c.Width, c.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ProcessMessages();
+        const WindowPlacement placement = Window->Placement();
+        EXPECT_EQ((Size{placement.Width, placement.Height}), c.Expected);
+        // The status bar along the bottom edge, the buttons above it.
+        RECT client{};
+        GetClientRect(Window->Handle(), &client);
+        const Rect bar = placeOf(Control("StatusBar1"));
+        EXPECT_EQ(bar.Top + bar.Height, client.bottom);
+        const Rect button = placeOf(Control("Button1"));
+        EXPECT_EQ(button.Top, designedPlace(*LayoutRowOf("Button1")).Top +
+                                  (c.Expected.Height - minimum.Height));
+    }
+}
+
+// The lines a multi-line box shows whole, and how many it holds.
+struct ShownLines {
+    int Shown;
+    int Held;
+};
+
+ShownLines shownLines(HWND box) {
+    HDC dc = GetDC(box);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(box, dc);
+    RECT text{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    RECT client{};
+    GetClientRect(box, &client);
+    const int height = std::min(text.bottom, client.bottom) - std::max(text.top, client.top);
+    return {height / static_cast<int>(metrics.tmHeight),
+            static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0))};
+}
+
+// The introduction has no scroll bar: Wine's Tahoma is wider than Windows',
+// and in its row's height the box shows fewer lines than it holds. It
+// grows, at every density and width, and stays clear of the product list.
+TEST_F(WindowLayout, TheIntroductionShowsAllOfItsLines) {
+    for (const int dpi : {96, 120, 144}) {
+        for (const int wider : {0, 150}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, " << wider << " wider");
+            Win32WindowSetup setup;
+            setup.AppFolder = Tool.path16() + kSep16;
+            setup.ShellService = &Shell;
+            setup.Dpi = dpi;
+            Win32Window window(Dialogs, setup);
+            RECT frame{};
+            GetWindowRect(window.Handle(), &frame);
+            SetWindowPos(window.Handle(), nullptr, 0, 0, frame.right - frame.left + wider,
+                         frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ProcessMessages();
+            const HWND box = window.ControlHandle("Memo2");
+            const ShownLines lines = shownLines(box);
+            EXPECT_GE(lines.Held, 2) << "two paragraphs";
+            EXPECT_GE(lines.Shown, lines.Held);
+            EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+            const Rect intro = placeOf(box);
+            EXPECT_GT(intro.Top, 0);
+            for (const char* below : {"Button6", "ComboApps", "Label16"})
+                EXPECT_LT(intro.Top + intro.Height, placeOf(window.ControlHandle(below)).Top)
+                    << below;
+        }
+    }
+}
+
 TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
     Start();
     const WindowPlacement before = Window->Placement();
@@ -129,11 +228,10 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
         int Left, Top, Width, Height; // what the growth adds
     };
     const Expectation cases[] = {
-        {"Memo2", 0, 0, 100, 0},    {"GroupBox1", 0, 0, 0, 0},  {"GroupBox2", 0, 0, 100, 40},
-        {"GroupBox3", 0, 0, 0, 0},  {"Memo1", 0, 0, 100, 40},   {"Edit6", 0, 0, 100, 0},
-        {"Edit4", 0, 0, 100, 0},    {"Button7", 100, 0, 0, 0},  {"Button1", 0, 40, 0, 0},
-        {"ComboBox4", 0, 40, 0, 0}, {"ComboBox5", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},
-        {"ComboBox2", 0, 0, 0, 0},
+        {"GroupBox1", 0, 0, 0, 0},  {"GroupBox2", 0, 0, 100, 40}, {"GroupBox3", 0, 0, 0, 0},
+        {"Memo1", 0, 0, 100, 40},   {"Edit6", 0, 0, 100, 0},      {"Edit4", 0, 0, 100, 0},
+        {"Button7", 100, 0, 0, 0},  {"Button1", 0, 40, 0, 0},     {"ComboBox4", 0, 40, 0, 0},
+        {"ComboBox5", 0, 40, 0, 0}, {"Edit1", 0, 0, 0, 0},        {"ComboBox2", 0, 0, 0, 0},
     };
     for (const Expectation& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -144,6 +242,10 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
         expected.Height += c.Height;
         EXPECT_EQ(placeOf(Control(c.Name)), expected);
     }
+    // The introduction widens (and its height follows its lines).
+    const Rect intro = placeOf(Control("Memo2"));
+    EXPECT_EQ(intro.Left, moved("Memo2").Left);
+    EXPECT_EQ(intro.Width, moved("Memo2").Width + 100);
     const Rect bar = placeOf(Control("StatusBar1"));
     EXPECT_EQ(bar.Width, kDesignClientSize.Width + 100);
 }

@@ -392,11 +392,8 @@ class Win32WindowTest(unittest.TestCase):
         self.assertFrameHolds(self.stored_placement(), client)
 
     # Wine 8 gives the window manager no minimum size for a resizable
-    # window, and keeps the X window at the size the window manager made it
-    # although the window's own size stops at its minimum: the lower and
-    # right parts of the form are cut off. Reported to the window's makers;
-    # an unexpected success fails the run, so the marker goes with the fix.
-    @unittest.expectedFailure
+    # window: the window sets its own size back, or the lower and right
+    # parts of the form would be cut off.
     def test_window_manager_cannot_make_it_smaller_than_designed(self):
         window = self.start()
         # Without --sync: a window that keeps its size never reports a change.
