@@ -81,27 +81,34 @@ inline std::string WriteRecordingStub(const TempDir& dir, const std::string& nam
 #endif
 }
 
-// The stub's record once it is there, or nothing after `timeout`.
+// The stub's record once it is there, or nothing after `timeout`. Under
+// Wine a record just moved into place can refuse to open for a moment; it
+// is read again until it opens with its process, session and folder lines.
 inline std::optional<StubRecord>
 WaitForRecord(const std::string& recordPath,
               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(NativePath(recordPath))) {
+    std::optional<StubRecord> seen;
+    for (;;) {
+        if (std::filesystem::exists(NativePath(recordPath))) {
+            std::ifstream in(NativePath(recordPath));
+            StubRecord record;
+            std::string pid, session;
+            if (std::getline(in, pid) && std::getline(in, session) &&
+                std::getline(in, record.Folder)) {
+                record.Pid = std::atol(pid.c_str());
+                record.Session = std::atol(session.c_str());
+                std::string line;
+                while (std::getline(in, line))
+                    record.Argv.push_back(line);
+                return record;
+            }
+            seen = record;
+        }
         if (std::chrono::steady_clock::now() > deadline)
-            return std::nullopt;
+            return seen;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::ifstream in(NativePath(recordPath));
-    StubRecord record;
-    std::string line;
-    std::getline(in, line);
-    record.Pid = std::atol(line.c_str());
-    std::getline(in, line);
-    record.Session = std::atol(line.c_str());
-    std::getline(in, record.Folder);
-    while (std::getline(in, line))
-        record.Argv.push_back(line);
-    return record;
 }
 
 // Whether a record appears within a short while; for checks that nothing
