@@ -95,9 +95,166 @@ class Display:
         return done.stdout
 
     def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+class Wine:
+    """The prefix of this test: the build's own set-up (wine-run), then the
+    X11 driver in place of the null one."""
+
+    def __init__(self, display, prefix, wine_run):
+        self.display = display
+        self.prefix = prefix
+        self.wine_run = wine_run
+        self.env = dict(display.env, WINEPREFIX=prefix, TARVEL_WINEPREFIX=prefix,
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+        # A server left from another run holds a desktop on another display.
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True)
+        # First use: booted and made ready by the build's runner.
+        self.run_windows("cmd.exe", "/c", "exit")
+        self.reg("add", r"HKCU\Software\Wine\Drivers", "/v", "Graphics", "/d", "x11", "/f")
+        # Processes started before (the desktop's among them) keep the null
+        # driver: a new server starts everything with the X11 one.
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True)
+        user = self.reg_query(r"HKCU\Volatile Environment", "USERNAME") or os.environ.get(
+            "USER", "root")
+        self.appdata = os.path.join(prefix, "drive_c", "users", user, "AppData", "Roaming")
+        if not os.path.isdir(self.appdata):
+            raise Failure(f"no roaming folder in the prefix: {self.appdata}")
+
+    def run_windows(self, *command):
+        done = subprocess.run([self.wine_run, *command], env=self.env, capture_output=True,
+                              text=True, errors="replace", timeout=300)
+        return done
+
+    def reg(self, *arguments):
+        done = subprocess.run(["wine", "reg", *arguments], env=self.env, capture_output=True,
+                              text=True, errors="replace", timeout=120)
+        return done
+
+    def reg_query(self, key, value):
+        """The value's data as reg shows it, None when it does not exist."""
+        done = self.reg("query", key, "/v", value)
+        if done.returncode != 0:
+            return None
+        for line in done.stdout.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[0].lower() == value.lower():
+                return parts[2] if len(parts) == 3 else ""
+        return None
+
+    def dword(self, value):
+        data = self.reg_query(KEY, value)
+        if data is None:
+            return None
+        number = int(data, 16)
+        return number - (1 << 32) if number >= 1 << 31 else number
+
+    def windows_path(self, path):
+        return "Z:" + path.replace("/", "\\")
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+
+
+class Window:
+    """One run of the program and its main X window."""
+
+    def __init__(self, wine, *arguments):
+        self.wine = wine
+        self.display = wine.display
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(["wine", ARGS.program, *arguments], env=wine.env,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        try:
+            self.id = poll("the window to be mapped", self.find_main, timeout=60)
+        except Failure as failure:
+            said = self.output()
+            self.kill()
+            raise Failure(f"{failure}; the program said:\n{said}") from None
+        # Mapped is not yet placed: openbox may still move it once.
+        settle(self.geometry)
+
+    def windows(self):
+        """Every mapped top-level window with the tool's caption."""
+        pattern = "^" + re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", ARGS.caption) + "$"
+        found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", pattern,
+                                  check=False)
+        return [int(line) for line in found.split()]
+
+    def find_main(self):
+        for window in self.windows():
+            if self.owner(window) is None:
+                return window
+        return None
+
+    def owner(self, window):
+        text = self.display.tool("xprop", "-id", str(window), "WM_TRANSIENT_FOR", check=False)
+        found = re.search(r"window id # (0x[0-9a-f]+)", text)
+        return int(found.group(1), 16) if found else None
+
+    def dialogs(self):
+        """The mapped windows that the main window owns: its message boxes
+        and file dialogs."""
+        found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", ".*",
+                                  check=False)
+        return [w for w in (int(line) for line in found.split()) if self.owner(w) == self.id]
+
+    def geometry(self, window=None):
+        """Left, top, width and height of the client area on the screen."""
+        info = self.display.tool("xwininfo", "-id", str(window or self.id))
+        field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height"))
+
+    def frame_extents(self):
+        text = self.display.tool("xprop", "-id", str(self.id), "_NET_FRAME_EXTENTS", check=False)
+        numbers = re.findall(r"\d+", text.split("=", 1)[-1]) if "=" in text else []
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def activate(self):
+        self.display.tool("xdotool", "windowactivate", "--sync", str(self.id), check=False)
+        poll("the window to take the focus",
+             lambda: self.display.tool("xdotool", "getactivewindow", check=False).strip()
+             == str(self.id), timeout=10)
+
+    def click(self, x, y):
+        """A left click at client coordinates (pixels at 96 dpi)."""
+        left, top, _, _ = self.geometry()
+        self.display.tool("xdotool", "mousemove", "--sync", str(left + x), str(top + y),
+                          "click", "1")
+
+    def click_control(self, geometry):
+        x, y, width, height = geometry
+        self.click(x + width // 2, y + height // 2)
+
+    def type(self, text):
+        self.display.tool("xdotool", "type", "--delay", "15", text)
+
+    def key(self, *keys):
+        self.display.tool("xdotool", "key", "--delay", "30", *keys)
+
+    def wait_dialog(self, count=1, timeout=30):
+        return poll(f"{count} dialog(s) of the tool", lambda: (
+            lambda found: found if len(found) == count else None)(self.dialogs()),
+            timeout=timeout)
+
+    def wait_no_dialog(self):
+        poll("the dialog to close", lambda: not self.dialogs(), timeout=30)
+
+    def close(self):
         """Closes the window as the user does, with the window manager's
         close key, and waits for the program to end."""
-        for attempt in range(2):
+        for _ in range(2):
             self.activate()
             self.key("alt+F4")
             try:
