@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace tarvel {
 
@@ -87,6 +88,56 @@ void registerClass() {
         return RegisterClassExW(&windowClass) != 0;
     }();
     static_cast<void>(registered);
+}
+
+// The status bar's place in stackingOrder().
+constexpr size_t kStatusBarSlot = SIZE_MAX;
+
+// The window's children from the top of the z-order down, as the rows'
+// indices (kStatusBarSlot for the status bar). Tab goes through the
+// controls in this order: the focusable ones in tab order; a link ("?")
+// stays in sight over a label grown to its caption and, taking no focus,
+// may stand anywhere, so links go on top (the last row topmost); the group
+// boxes go last, under the controls they hold, which paint over them.
+std::vector<size_t> stackingOrder(std::span<const LayoutRow> rows) {
+    const auto indexOf = [rows](const LayoutRow* row) {
+        return static_cast<size_t>(row - rows.data());
+    };
+    const auto isLink = [rows](size_t i) { return rows[i].Kind == ControlKind::LinkLabel; };
+    const auto isGroup = [rows](size_t i) { return rows[i].Kind == ControlKind::GroupBox; };
+    std::vector<size_t> order;
+    order.reserve(rows.size() + 1);
+    for (size_t i = rows.size(); i-- > 0;)
+        if (isLink(i))
+            order.push_back(i);
+    std::vector<bool> inChain(rows.size(), false);
+    for (const LayoutRow* row : TabOrder()) {
+        const size_t i = indexOf(row);
+        inChain[i] = true;
+        if (!isLink(i) && !isGroup(i))
+            order.push_back(i);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!inChain[i] && !isLink(i) && !isGroup(i))
+            order.push_back(i);
+    order.push_back(kStatusBarSlot);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (isGroup(i))
+            order.push_back(i);
+    return order;
+}
+
+// Moves a control only when it is not there already: at start-up nearly
+// every control stands where it was made, and each move still costs its
+// messages and an invalidation under Wine.
+void moveControl(HWND parent, HWND control, int left, int top, int width, int height) {
+    RECT now{};
+    GetWindowRect(control, &now);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == left && now.top == top && now.right - now.left == width &&
+        now.bottom - now.top == height)
+        return;
+    SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 [[noreturn]] void throwLastError(std::u16string message) {
@@ -476,12 +527,17 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
     return made;
 }
 
+// Made in their z-order: a new child goes under its siblings, so that
+// ArrangeTabOrder then finds nearly all of them in place (each move of a
+// hidden control costs as much as a layout pass's under Wine).
 void Win32Window::BuildControls() {
     const std::span<const LayoutRow> rows = FormLayout();
-    Controls.reserve(rows.size());
+    Controls.resize(rows.size());
     CaptionWidths.assign(rows.size(), 0);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Controls.push_back(MakeControl(rows[i], i));
+    for (size_t i : stackingOrder(rows)) {
+        if (i == kStatusBarSlot)
+            continue;
+        Controls[i] = MakeControl(rows[i], i);
         FitLabel(i);
     }
 }
@@ -546,24 +602,16 @@ void Win32Window::BuildPopupMenu() {
 }
 
 // Tab goes through the controls in the order of the window's children
-// (the z-order): the focusable ones in tab order; the group boxes last,
-// under the controls they hold, which paint over them.
+// (the z-order), as stackingOrder() gives it; only what is not in its place
+// already is moved.
 void Win32Window::ArrangeTabOrder() {
     HWND previous = HWND_TOP;
-    for (const LayoutRow* row : TabOrder()) {
-        const HWND handle = ControlHandle(row->Name);
-        SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (size_t i : stackingOrder(FormLayout())) {
+        const HWND handle = i == kStatusBarSlot ? Bar->Handle : Controls[i]->Handle;
+        const HWND above = GetWindow(handle, GW_HWNDPREV);
+        if (above != (previous == HWND_TOP ? nullptr : previous))
+            SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = handle;
-    }
-    for (const LayoutRow& row : FormLayout()) {
-        // A link ("?") stays in sight over a label grown to its caption;
-        // taking no focus, it may stand anywhere in the order.
-        if (row.Kind == ControlKind::LinkLabel)
-            SetWindowPos(ControlHandle(row.Name), HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (row.Kind == ControlKind::GroupBox)
-            SetWindowPos(ControlHandle(row.Name), HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -603,8 +651,7 @@ void Win32Window::LayOutControls() {
         int height = place.Height;
         if (rows[i].Kind == ControlKind::DropDownList)
             height += Scaled(kDroppedListHeight);
-        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moveControl(Window, Controls[i]->Handle, place.Left, place.Top, width, height);
         if (!ShowsWholeText(rows[i]))
             continue;
         // Its lines as wrapped at the width just given: it grows into the
@@ -616,8 +663,7 @@ void Win32Window::LayOutControls() {
         const int above = std::max(place.Top - ContainerTop(rows, placed, i) - Scaled(kRowGap), 0);
         const int grown = std::min(whole, below + above);
         const int raised = std::max(grown - below, 0);
-        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top - raised, width, grown,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moveControl(Window, Controls[i]->Handle, place.Left, place.Top - raised, width, grown);
     }
     if (Bar)
         Bar->Resize();
