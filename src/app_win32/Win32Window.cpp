@@ -127,19 +127,6 @@ std::vector<size_t> stackingOrder(std::span<const LayoutRow> rows) {
     return order;
 }
 
-// Moves a control only when it is not there already: at start-up nearly
-// every control stands where it was made, and each move still costs its
-// messages and an invalidation under Wine.
-void moveControl(HWND parent, HWND control, int left, int top, int width, int height) {
-    RECT now{};
-    GetWindowRect(control, &now);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
-    if (now.left == left && now.top == top && now.right - now.left == width &&
-        now.bottom - now.top == height)
-        return;
-    SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 [[noreturn]] void throwLastError(std::u16string message) {
     throw Exception(Error{std::move(message), LastSystemError()});
 }
@@ -439,6 +426,8 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         Scaled(row.Geometry.Left), Scaled(row.Geometry.Top), Scaled(row.Geometry.Width), height,
         Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
         GetModuleHandleW(nullptr), nullptr);
+    Places[index] = Rect{Scaled(row.Geometry.Left), Scaled(row.Geometry.Top),
+                         Scaled(row.Geometry.Width), height};
     if (!handle) {
         std::u16string message = u"Cannot create the control ";
         message.append(row.Name.begin(), row.Name.end());
@@ -533,6 +522,7 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
 void Win32Window::BuildControls() {
     const std::span<const LayoutRow> rows = FormLayout();
     Controls.resize(rows.size());
+    Places.assign(rows.size(), Rect{});
     CaptionWidths.assign(rows.size(), 0);
     for (size_t i : stackingOrder(rows)) {
         if (i == kStatusBarSlot)
@@ -651,22 +641,43 @@ void Win32Window::LayOutControls() {
         int height = place.Height;
         if (rows[i].Kind == ControlKind::DropDownList)
             height += Scaled(kDroppedListHeight);
-        moveControl(Window, Controls[i]->Handle, place.Left, place.Top, width, height);
-        if (!ShowsWholeText(rows[i]))
+        const Rect designed{place.Left, place.Top, width, height};
+        const bool wholeText = ShowsWholeText(rows[i]);
+        // A box that shows its whole text is measured at its width: it is
+        // set to its designed size first only when the width changes.
+        if (!wholeText || Places[i].Width != width)
+            MoveControl(i, designed);
+        if (!wholeText)
             continue;
         // Its lines as wrapped at the width just given: it grows into the
         // room below it, then into the margin above it.
         const int whole = WholeTextHeight(Controls[i]->Handle);
-        if (whole <= height)
+        if (whole <= height) {
+            MoveControl(i, designed);
             continue;
+        }
         const int below = RoomBelow(rows, placed, i);
         const int above = std::max(place.Top - ContainerTop(rows, placed, i) - Scaled(kRowGap), 0);
         const int grown = std::min(whole, below + above);
         const int raised = std::max(grown - below, 0);
-        moveControl(Window, Controls[i]->Handle, place.Left, place.Top - raised, width, grown);
+        MoveControl(i, Rect{place.Left, place.Top - raised, width, grown});
     }
-    if (Bar)
+    // The status bar follows the client area's size only.
+    if (Bar && current != BarLaidOutFor) {
         Bar->Resize();
+        BarLaidOutFor = current;
+    }
+}
+
+// Moves a control only when it is not where it was last put: at start-up
+// nearly every control stands where it was made, and each move still costs
+// its messages and an invalidation under Wine. Nothing else moves them.
+void Win32Window::MoveControl(size_t index, const Rect& place) {
+    if (Places[index] == place)
+        return;
+    SetWindowPos(Controls[index]->Handle, nullptr, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Places[index] = place;
 }
 
 // The height a multi-line box needs to show all of its lines: Wine's Tahoma
