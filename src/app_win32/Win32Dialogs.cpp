@@ -5,6 +5,7 @@
 #include "core/Captions.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/WindowsError.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,10 +34,30 @@ UINT iconOf(MessageIcon icon) {
     return 0;
 }
 
+using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+using DialogErrorFunction = DWORD(WINAPI*)();
+
+// The common dialogs' library is loaded when a file dialog is first shown:
+// linked in, it (and the printing libraries it brings) loaded at every
+// start, before the window, for dialogs most runs never open.
+template <typename Function>
+Function commonDialogFunction(const char* name, std::u16string_view which) {
+    static const HMODULE library = LoadLibraryW(L"comdlg32.dll");
+    FARPROC found = library ? GetProcAddress(library, name) : nullptr;
+    if (!found) {
+        std::u16string message = u"Cannot show the ";
+        message += which;
+        message += u" dialog: comdlg32.dll is not usable.";
+        throw Exception(Error{std::move(message), LastSystemError()});
+    }
+    // Through the type that converts to any function type without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
 // A dialog that failed rather than being cancelled is an error, not a
 // choice of nothing.
 void throwIfFailed(std::u16string_view which) {
-    const DWORD code = CommDlgExtendedError();
+    const DWORD code = commonDialogFunction<DialogErrorFunction>("CommDlgExtendedError", which)();
     if (code == 0)
         return;
     std::u16string message = u"Cannot show the ";
@@ -85,7 +106,8 @@ std::optional<std::u16string> Win32Dialogs::OpenFile(const OpenFileRequest& requ
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = OpenFolder.empty() ? nullptr : Wide(OpenFolder);
     dialog.Flags = kOpenFileFlags;
-    if (!GetOpenFileNameW(&dialog)) {
+    const auto show = commonDialogFunction<FileDialogFunction>("GetOpenFileNameW", u"open");
+    if (!show(&dialog)) {
         throwIfFailed(u"open");
         return std::nullopt;
     }
@@ -107,7 +129,8 @@ std::optional<std::u16string> Win32Dialogs::SaveFile(const SaveFileRequest& requ
     dialog.lpstrFile = reinterpret_cast<wchar_t*>(file.data());
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.Flags = kSaveFileFlags;
-    if (!GetSaveFileNameW(&dialog)) {
+    const auto show = commonDialogFunction<FileDialogFunction>("GetSaveFileNameW", u"save");
+    if (!show(&dialog)) {
         throwIfFailed(u"save");
         return std::nullopt;
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace tarvel {
 
@@ -87,6 +88,43 @@ void registerClass() {
         return RegisterClassExW(&windowClass) != 0;
     }();
     static_cast<void>(registered);
+}
+
+// The status bar's place in stackingOrder().
+constexpr size_t kStatusBarSlot = SIZE_MAX;
+
+// The window's children from the top of the z-order down, as the rows'
+// indices (kStatusBarSlot for the status bar). Tab goes through the
+// controls in this order: the focusable ones in tab order; a link ("?")
+// stays in sight over a label grown to its caption and, taking no focus,
+// may stand anywhere, so links go on top (the last row topmost); the group
+// boxes go last, under the controls they hold, which paint over them.
+std::vector<size_t> stackingOrder(std::span<const LayoutRow> rows) {
+    const auto indexOf = [rows](const LayoutRow* row) {
+        return static_cast<size_t>(row - rows.data());
+    };
+    const auto isLink = [rows](size_t i) { return rows[i].Kind == ControlKind::LinkLabel; };
+    const auto isGroup = [rows](size_t i) { return rows[i].Kind == ControlKind::GroupBox; };
+    std::vector<size_t> order;
+    order.reserve(rows.size() + 1);
+    for (size_t i = rows.size(); i-- > 0;)
+        if (isLink(i))
+            order.push_back(i);
+    std::vector<bool> inChain(rows.size(), false);
+    for (const LayoutRow* row : TabOrder()) {
+        const size_t i = indexOf(row);
+        inChain[i] = true;
+        if (!isLink(i) && !isGroup(i))
+            order.push_back(i);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!inChain[i] && !isLink(i) && !isGroup(i))
+            order.push_back(i);
+    order.push_back(kStatusBarSlot);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (isGroup(i))
+            order.push_back(i);
+    return order;
 }
 
 [[noreturn]] void throwLastError(std::u16string message) {
@@ -388,6 +426,8 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
         Scaled(row.Geometry.Left), Scaled(row.Geometry.Top), Scaled(row.Geometry.Width), height,
         Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
         GetModuleHandleW(nullptr), nullptr);
+    Places[index] = Rect{Scaled(row.Geometry.Left), Scaled(row.Geometry.Top),
+                         Scaled(row.Geometry.Width), height};
     if (!handle) {
         std::u16string message = u"Cannot create the control ";
         message.append(row.Name.begin(), row.Name.end());
@@ -476,12 +516,18 @@ std::unique_ptr<NativeControl> Win32Window::MakeControl(const LayoutRow& row, si
     return made;
 }
 
+// Made in their z-order: a new child goes under its siblings, so that
+// ArrangeTabOrder then finds nearly all of them in place (each move of a
+// hidden control costs as much as a layout pass's under Wine).
 void Win32Window::BuildControls() {
     const std::span<const LayoutRow> rows = FormLayout();
-    Controls.reserve(rows.size());
+    Controls.resize(rows.size());
+    Places.assign(rows.size(), Rect{});
     CaptionWidths.assign(rows.size(), 0);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Controls.push_back(MakeControl(rows[i], i));
+    for (size_t i : stackingOrder(rows)) {
+        if (i == kStatusBarSlot)
+            continue;
+        Controls[i] = MakeControl(rows[i], i);
         FitLabel(i);
     }
 }
@@ -558,24 +604,16 @@ void Win32Window::BuildPopupMenu() {
 }
 
 // Tab goes through the controls in the order of the window's children
-// (the z-order): the focusable ones in tab order; the group boxes last,
-// under the controls they hold, which paint over them.
+// (the z-order), as stackingOrder() gives it; only what is not in its place
+// already is moved.
 void Win32Window::ArrangeTabOrder() {
     HWND previous = HWND_TOP;
-    for (const LayoutRow* row : TabOrder()) {
-        const HWND handle = ControlHandle(row->Name);
-        SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (size_t i : stackingOrder(FormLayout())) {
+        const HWND handle = i == kStatusBarSlot ? Bar->Handle : Controls[i]->Handle;
+        const HWND above = GetWindow(handle, GW_HWNDPREV);
+        if (above != (previous == HWND_TOP ? nullptr : previous))
+            SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = handle;
-    }
-    for (const LayoutRow& row : FormLayout()) {
-        // A link ("?") stays in sight over a label grown to its caption;
-        // taking no focus, it may stand anywhere in the order.
-        if (row.Kind == ControlKind::LinkLabel)
-            SetWindowPos(ControlHandle(row.Name), HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (row.Kind == ControlKind::GroupBox)
-            SetWindowPos(ControlHandle(row.Name), HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -620,24 +658,43 @@ void Win32Window::LayOutControls() {
         int height = place.Height;
         if (rows[i].Kind == ControlKind::DropDownList)
             height += Scaled(kDroppedListHeight);
-        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top, width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        if (!ShowsWholeText(rows[i]))
+        const Rect designed{place.Left, place.Top, width, height};
+        const bool wholeText = ShowsWholeText(rows[i]);
+        // A box that shows its whole text is measured at its width: it is
+        // set to its designed size first only when the width changes.
+        if (!wholeText || Places[i].Width != width)
+            MoveControl(i, designed);
+        if (!wholeText)
             continue;
         // Its lines as wrapped at the width just given: it grows into the
         // room below it, then into the margin above it.
         const int whole = WholeTextHeight(Controls[i]->Handle);
-        if (whole <= height)
+        if (whole <= height) {
+            MoveControl(i, designed);
             continue;
+        }
         const int below = RoomBelow(rows, placed, i);
         const int above = std::max(place.Top - ContainerTop(rows, placed, i) - Scaled(kRowGap), 0);
         const int grown = std::min(whole, below + above);
         const int raised = std::max(grown - below, 0);
-        SetWindowPos(Controls[i]->Handle, nullptr, place.Left, place.Top - raised, width, grown,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveControl(i, Rect{place.Left, place.Top - raised, width, grown});
     }
-    if (Bar)
+    // The status bar follows the client area's size only.
+    if (Bar && current != BarLaidOutFor) {
         Bar->Resize();
+        BarLaidOutFor = current;
+    }
+}
+
+// Moves a control only when it is not where it was last put: at start-up
+// nearly every control stands where it was made, and each move still costs
+// its messages and an invalidation under Wine. Nothing else moves them.
+void Win32Window::MoveControl(size_t index, const Rect& place) {
+    if (Places[index] == place)
+        return;
+    SetWindowPos(Controls[index]->Handle, nullptr, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Places[index] = place;
 }
 
 // The height a multi-line box needs to show all of its lines: Wine's Tahoma

@@ -91,6 +91,7 @@ class Win32Window : public FormWindow {
     void BuildPopupMenu();
     void ArrangeTabOrder();
     void LayOutControls();
+    void MoveControl(size_t index, const Rect& place);
     void FitLabel(size_t index);
     int RoomBeside(std::span<const LayoutRow> rows, const std::vector<Rect>& placed,
                    size_t index) const;
@@ -118,11 +119,16 @@ class Win32Window : public FormWindow {
     std::vector<std::unique_ptr<NativeControl>> Controls;
     // Each row's width as its caption needs it (labels only), 0 for none.
     std::vector<int> CaptionWidths;
+    // Where each control was last put, in the client area (a drop-down
+    // list with its open list's height).
+    std::vector<Rect> Places;
     // The controls whose text is grey.
     std::vector<HWND> GreyTexts;
     // The hints' texts, which the tooltips point into.
     std::vector<std::u16string> Hints;
     std::unique_ptr<Win32StatusBar> Bar;
+    // The client area's size the status bar was last fitted to.
+    Size BarLaidOutFor{-1, -1};
     std::unique_ptr<Win32PopupMenu> Menu;
     // Restored maximized before the window was first shown.
     bool StartMaximized = false;

@@ -250,6 +250,22 @@ TEST_F(WindowLayout, GrowingTheWindowStretchesAndMovesAsAnchored) {
     EXPECT_EQ(bar.Width, kDesignClientSize.Width + 100);
 }
 
+// What shows at a point is the topmost child there: each control stands
+// over the group box that holds it, a link over a label grown to its caption.
+TEST_F(WindowLayout, EveryControlShowsOverWhatItOverlaps) {
+    Start();
+    const HWND window = Window->Handle();
+    for (const LayoutRow& row : FormLayout()) {
+        if (row.Kind == ControlKind::GroupBox || (row.Flags & FlagHidden))
+            continue;
+        SCOPED_TRACE(std::string(row.Name));
+        const HWND control = Control(row.Name);
+        const Rect place = placeOf(control);
+        const POINT middle{place.Left + place.Width / 2, place.Top + place.Height / 2};
+        EXPECT_EQ(ChildWindowFromPointEx(window, middle, CWP_SKIPINVISIBLE), control);
+    }
+}
+
 TEST_F(WindowLayout, TabGoesThroughTheControlsInTabOrder) {
     Start();
     std::vector<std::string_view> expected;
