@@ -24,22 +24,10 @@ class WorkedExamples : public Win32Fixture {
 
 TEST_F(WorkedExamples, CreateUpdaterIniByteForByte) {
     Tool.write("Apps/Sample Editor/SampleEditor.exe", ReadBytes(PeFixture("pe32-plain.exe")));
-    TProductSettings s;
-    s.MainExe = Tool.file16("Apps/Sample Editor/SampleEditor.exe");
-    s.Method = kMethodMainExecutable;
-    s.RequireAdmin = true;
-    s.Is64Bit = false;
-    s.CheckUpdaterTitle = true;
-    s.AllowChangeUpdate = true;
-    s.AutoCheckForUpdate = true;
-    s.AutoSilentUpdate = true;
-    s.CheckSmartNotification = true;
-    s.CheckUseDownloader = false;
-    s.ReplaceMainExe = false;
-    s.UpdateFrequency = 2;
-    s.SmartMethod = 1;
-    s.Language = u"English";
-    s.UpdateURL = u"Update.txt";
+    TProductSettings s = WorkedExampleSettings(Tool.file16("Apps/Sample Editor/SampleEditor.exe"));
+    // The name and the edition are typed below.
+    s.Name.clear();
+    s.AppEdition.clear();
     Form->ApplySettings(s);
     // What the user types.
     Type("Edit1", u"Sample Editor");

@@ -31,6 +31,7 @@ using test::PathExists;
 using test::ReadBytes;
 using test::ScriptedDialogs;
 using test::TempDir;
+using test::WorkedExampleSettings;
 
 constexpr char16_t kCaption[] = u"Tarvel Updater Pro 5.2 - Configuration Tool";
 
@@ -95,24 +96,7 @@ class UpdaterIniRun : public testing::Test {
                   "[Updater]\r\n0=Updates for <AppName>\r\n1=\r\n2=Close\r\n");
         Dir.write("Apps/Sample Editor/SampleEditor.exe", "MZ");
 
-        TProductSettings& s = Request.Settings;
-        s.Name = u"Sample Editor";
-        s.AppEdition = u"Home";
-        s.MainExe = U16(Product + kSep + "SampleEditor.exe");
-        s.Method = kMethodMainExecutable;
-        s.UpdateURL = u"Update.txt";
-        s.RequireAdmin = true;
-        s.Is64Bit = false;
-        s.CheckUpdaterTitle = true;
-        s.AllowChangeUpdate = true;
-        s.AutoCheckForUpdate = true;
-        s.AutoSilentUpdate = true;
-        s.CheckSmartNotification = true;
-        s.CheckUseDownloader = false;
-        s.ReplaceMainExe = false;
-        s.UpdateFrequency = 2;
-        s.SmartMethod = 1;
-        s.Language = u"English";
+        Request.Settings = WorkedExampleSettings(U16(Product + kSep + "SampleEditor.exe"));
         Request.VersionBoxText = u"1.0.0.0";
         Request.AppFolder = U16(Tool + kSep);
         Request.WindowCaption = kCaption;

@@ -5,10 +5,12 @@
 // 1 empty and 2 "Close".
 #pragma once
 
+#include "core/ProductSettings.h"
 #include "support/Staging.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tarvel::test {
 
@@ -40,6 +42,29 @@ inline constexpr std::string_view kWorkedUpdaterIni = "\xEF\xBB\xBF"
                                                       "0=Updates for Sample Editor\r\n"
                                                       "2=Close\r\n"
                                                       "\r\n";
+
+// The worked example's settings, for the main executable `mainExe`.
+inline TProductSettings WorkedExampleSettings(std::u16string mainExe) {
+    TProductSettings s;
+    s.Name = u"Sample Editor";
+    s.AppEdition = u"Home";
+    s.MainExe = std::move(mainExe);
+    s.Method = kMethodMainExecutable;
+    s.UpdateURL = u"Update.txt";
+    s.RequireAdmin = true;
+    s.Is64Bit = false;
+    s.CheckUpdaterTitle = true;
+    s.AllowChangeUpdate = true;
+    s.AutoCheckForUpdate = true;
+    s.AutoSilentUpdate = true;
+    s.CheckSmartNotification = true;
+    s.CheckUseDownloader = false;
+    s.ReplaceMainExe = false;
+    s.UpdateFrequency = 2;
+    s.SmartMethod = 1;
+    s.Language = u"English";
+    return s;
+}
 
 // One of the version-information fixtures of tests/data/pe.
 inline std::string PeFixture(std::string_view name) {
